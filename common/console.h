@@ -1,0 +1,138 @@
+// Console: the programs' only way to the user. Reads whitespace-separated
+// tokens, numbers and words; buffers output and flushes it just before the
+// program waits for input, and at the end.
+//
+// Input comes from a file descriptor or from a driver function (tests, fuzzers)
+// that is asked for more input each time the program has consumed all it had,
+// and sees everything written so far, as a user at a terminal would.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "text.h"
+
+namespace common {
+
+// Thrown by every read when the input has ended; the program ends at once.
+struct EndOfInput {};
+
+// The answers every program gives to a bad token at a prompt.
+inline constexpr std::string_view NOT_A_NUMBER_TEXT = " numero errato\n";
+inline constexpr const char* WORD_TOO_LONG_FORMAT = " parola troppo lunga (massimo %d caratteri)\n";
+
+class Console {
+public:
+    // Returns the next piece of input given all output written so far;
+    // an empty piece means the input has ended.
+    using Driver = std::function<std::string(std::string_view written)>;
+
+    // Reads from and writes to file descriptors (standard input and output).
+    Console(int input_fd, int output_fd);
+    // Reads the whole of `input`, then meets the end of input; output is kept.
+    explicit Console(std::string_view input);
+    // Asks `driver` for input whenever the program is about to wait; output is kept.
+    explicit Console(Driver driver);
+    ~Console();
+
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // ---- output ----
+    void write(std::string_view bytes);
+    void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void flush();
+    // Everything that has left the buffer so far (in-memory consoles only).
+    const std::string& written() const { return sink_; }
+    // Flushes, then returns everything written (in-memory consoles only).
+    const std::string& output() {
+        flush();
+        return sink_;
+    }
+
+    // ---- input ----
+    // Consumes one token; its value when it is a number, nothing otherwise.
+    std::optional<std::int32_t> read_number();
+
+    // Prints `prompt` and reads a number, answering " numero errato\n" and
+    // prompting again for every token that is not one. `refuse` (optional)
+    // names a value the program does not accept: it returns the answer text
+    // for a refused value, or an empty view for an accepted one.
+    template <class Prompt>
+    std::int32_t ask_number(const Prompt& prompt) {
+        return ask_number(prompt, [](std::int32_t) { return std::string_view(); });
+    }
+    template <class Prompt, class Refuse>
+    std::int32_t ask_number(const Prompt& prompt, const Refuse& refuse) {
+        for (;;) {
+            show(prompt);
+            std::optional<std::int32_t> number = read_number();
+            if (!number) {
+                write(NOT_A_NUMBER_TEXT);
+                continue;
+            }
+            std::string_view answer = refuse(*number);
+            if (answer.empty()) return *number;
+            write(answer);
+        }
+    }
+
+    // Prints `prompt` and reads a word into `field`, answering
+    // " parola troppo lunga ...\n" and prompting again for every word that
+    // does not fit. Nothing is ever cut to fit.
+    template <class Prompt, std::size_t N>
+    void ask_word(const Prompt& prompt, Text<N>& field) {
+        for (;;) {
+            show(prompt);
+            next_token();
+            if (token_length_ <= Text<N>::max_length) {
+                field.assign(token_);
+                return;
+            }
+            print(WORD_TOO_LONG_FORMAT, static_cast<int>(Text<N>::max_length));
+        }
+    }
+
+private:
+    // A prompt is either fixed text or a function that prints it.
+    template <class Prompt>
+    void show(const Prompt& prompt) {
+        if constexpr (std::is_convertible_v<const Prompt&, std::string_view>) {
+            write(prompt);
+        } else {
+            prompt();
+        }
+    }
+
+    void next_token();  // fills token_, token_length_ and number_; throws EndOfInput
+    bool refill();      // flushes, then waits for more input; false at its end
+    void write_out(const char* bytes, std::size_t count);
+
+    static constexpr std::size_t BUFFER_SIZE = 1 << 16;
+    // Longest token kept in full; longer ones are only measured, since no
+    // field holds them and no number needs more than its digits' value.
+    static constexpr std::size_t TOKEN_KEEP = 4096;
+
+    int input_fd_ = -1;
+    int output_fd_ = -1;
+    Driver driver_;
+    bool input_ended_ = false;
+
+    std::string input_;        // bytes read and not yet consumed start at input_pos_
+    std::size_t input_pos_ = 0;
+
+    std::string token_;        // at most TOKEN_KEEP bytes of the current token
+    std::size_t token_length_ = 0;
+    std::optional<std::int32_t> number_;
+
+    char out_[BUFFER_SIZE];
+    std::size_t out_used_ = 0;
+    std::string sink_;         // in-memory consoles: what has been flushed
+};
+
+}  // namespace common

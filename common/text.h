@@ -1,0 +1,53 @@
+// Text<N>: a fixed text field of N bytes holding one word of at most N-1 bytes.
+//
+// The bytes after the word are always zero, so comparing the whole field with
+// memcmp gives exactly the order of strcmp (unsigned bytes, a prefix before
+// every longer text that begins with it) at the cost of one fixed-size compare.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace common {
+
+template <std::size_t N>
+struct Text {
+    static_assert(N >= 1, "a text field needs room for its terminator");
+    static constexpr std::size_t max_length = N - 1;
+
+    char bytes[N] = {};
+
+    // Stores `word` when it fits (at most N-1 bytes) and returns true;
+    // leaves the field untouched and returns false when it does not.
+    // A NUL inside the word ends the stored text, as it would for strcpy.
+    bool assign(std::string_view word) {
+        if (word.size() > max_length) return false;
+        const void* nul = std::memchr(word.data(), '\0', word.size());
+        std::size_t length = nul ? static_cast<const char*>(nul) - word.data() : word.size();
+        std::memcpy(bytes, word.data(), length);
+        std::memset(bytes + length, 0, N - length);
+        return true;
+    }
+
+    const char* c_str() const { return bytes; }
+    std::string_view view() const { return std::string_view(bytes); }
+    bool empty() const { return bytes[0] == '\0'; }
+};
+
+// strcmp order between two fields; negative, zero or positive.
+template <std::size_t N, std::size_t M>
+int compare(const Text<N>& a, const Text<M>& b) {
+    if constexpr (N == M) {
+        return std::memcmp(a.bytes, b.bytes, N);
+    } else {
+        return std::strcmp(a.bytes, b.bytes);
+    }
+}
+
+template <std::size_t N, std::size_t M>
+bool operator==(const Text<N>& a, const Text<M>& b) {
+    return compare(a, b) == 0;
+}
+
+}  // namespace common

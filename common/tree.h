@@ -1,0 +1,70 @@
+// Walks over binary search trees linked through `left` and `right`.
+//
+// The trees are never rebalanced, so keys arriving in order build a chain as
+// deep as the tree is large: every walk here is a loop, never a recursion, and
+// releasing a tree needs no extra memory at all.
+#pragma once
+
+#include <vector>
+
+namespace common {
+
+// Follows the search from the link `link` and returns the link that holds the
+// node for which `compare(node)` is 0, or the empty link where such a node
+// would hang. `compare` answers negative to go left, positive to go right.
+template <class Node, class Compare>
+Node** find_link(Node** link, const Compare& compare) {
+    while (*link != nullptr) {
+        int order = compare(**link);
+        if (order == 0) break;
+        link = order < 0 ? &(*link)->left : &(*link)->right;
+    }
+    return link;
+}
+
+// Visits every node in ascending order (left subtree, node, right subtree).
+template <class Node, class Visit>
+void walk_ascending(Node* root, const Visit& visit) {
+    std::vector<Node*> pending;
+    Node* node = root;
+    while (node != nullptr || !pending.empty()) {
+        for (; node != nullptr; node = node->left) pending.push_back(node);
+        node = pending.back();
+        pending.pop_back();
+        visit(*node);
+        node = node->right;
+    }
+}
+
+// Visits every node in descending order (right subtree, node, left subtree).
+template <class Node, class Visit>
+void walk_descending(Node* root, const Visit& visit) {
+    std::vector<Node*> pending;
+    Node* node = root;
+    while (node != nullptr || !pending.empty()) {
+        for (; node != nullptr; node = node->right) pending.push_back(node);
+        node = pending.back();
+        pending.pop_back();
+        visit(*node);
+        node = node->left;
+    }
+}
+
+// Deletes every node of the tree. Each left child is rotated up until the
+// node at the top has none, then that node goes: no stack, no recursion.
+template <class Node>
+void delete_tree(Node* root) {
+    while (root != nullptr) {
+        if (Node* child = root->left) {
+            root->left = child->right;
+            child->right = root;
+            root = child;
+        } else {
+            Node* rest = root->right;
+            delete root;
+            root = rest;
+        }
+    }
+}
+
+}  // namespace common

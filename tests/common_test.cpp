@@ -1,0 +1,372 @@
+// Tests of common/: Queue, Text, Console, the menu loop, the time-stamp text and tree walks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "clock.h"
+#include "console.h"
+#include "menu.h"
+#include "queue.h"
+#include "text.h"
+#include "time_stamp.h"
+#include "tree.h"
+
+using common::Console;
+using common::EndOfInput;
+using common::Text;
+
+namespace {
+
+struct Item {
+    int value;
+    Item* next;
+};
+
+TEST(Queue, KeepsArrivalOrderAndEmptiesOnHead) {
+    common::Queue<Item> queue;
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.take(), nullptr);
+    EXPECT_EQ(queue.tail, nullptr);
+
+    Item a{1, nullptr}, b{2, nullptr}, c{3, nullptr};
+    queue.append(&a);
+    queue.append(&b);
+    EXPECT_EQ(queue.take(), &a);
+    queue.append(&c);
+    EXPECT_EQ(queue.take(), &b);
+    EXPECT_EQ(queue.take(), &c);
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.tail, &c);  // left on the last record taken, never followed
+    EXPECT_EQ(queue.take(), nullptr);
+    EXPECT_EQ(queue.tail, nullptr);
+
+    // Appending after the queue ran dry starts from the head again.
+    queue.append(&a);
+    EXPECT_EQ(queue.head, &a);
+    EXPECT_EQ(queue.tail, &a);
+}
+
+TEST(Queue, AppendCutsTheRecordFromItsFormerChain) {
+    Item b{2, nullptr};
+    Item a{1, &b};
+    common::Queue<Item> queue;
+    queue.append(&a);
+    EXPECT_EQ(a.next, nullptr);
+    EXPECT_EQ(queue.take(), &a);
+    EXPECT_EQ(queue.take(), nullptr);
+}
+
+TEST(Text, FitsWholeOrNotAtAll) {
+    Text<8> plate;
+    EXPECT_TRUE(plate.assign("AB12345"));
+    EXPECT_EQ(plate.view(), "AB12345");
+    EXPECT_FALSE(plate.assign("AB123456"));
+    EXPECT_EQ(plate.view(), "AB12345");  // untouched by a refused word
+    EXPECT_TRUE(plate.assign(""));
+    EXPECT_TRUE(plate.empty());
+}
+
+TEST(Text, OrdersLikeStrcmp) {
+    struct Case {
+        const char* a;
+        const char* b;
+    };
+    // Each a sorts strictly before b.
+    const Case cases[] = {
+        {"B", "a"}, {"AB1", "AB10"}, {"AB10", "AB2"}, {"9", "A"},
+        {"Ross", "Rossi"}, {"Rossi", "rossi"}, {"zeta", "\xE0lfa"}, {"", "A"},
+    };
+    for (const Case& c : cases) {
+        Text<8> a, b;
+        ASSERT_TRUE(a.assign(c.a));
+        ASSERT_TRUE(b.assign(c.b));
+        EXPECT_LT(compare(a, b), 0) << c.a << " vs " << c.b;
+        EXPECT_GT(compare(b, a), 0) << c.a << " vs " << c.b;
+        Text<20> wide;
+        ASSERT_TRUE(wide.assign(c.b));
+        EXPECT_LT(compare(a, wide), 0) << c.a << " vs " << c.b;
+    }
+    Text<8> x, y;
+    x.assign("same");
+    y.assign("same");
+    EXPECT_TRUE(x == y);
+}
+
+TEST(Text, NulInsideAWordEndsTheText) {
+    Text<8> a, b;
+    a.assign(std::string_view("ab\0cd", 5));
+    b.assign("ab");
+    EXPECT_EQ(compare(a, b), 0);
+}
+
+// ---- Console ----
+
+TEST(Console, ReadsNumbersExactlyAsWholeTokens) {
+    struct Case {
+        const char* token;
+        bool is_number;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"-0", true, 0},
+        {"+7", true, 7},
+        {"-15", true, -15},
+        {"007", true, 7},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"00000000000000000000000000042", true, 42},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"12abc", false, 0},
+        {"1e3", false, 0},
+        {"0x10", false, 0},
+        {"--1", false, 0},
+        {"+-1", false, 0},
+        {"-", false, 0},
+        {"+", false, 0},
+        {"1-", false, 0},
+        {"\xE8", false, 0},
+    };
+    for (const Case& c : cases) {
+        Console console(std::string(c.token) + "\n");
+        std::optional<std::int32_t> number = console.read_number();
+        EXPECT_EQ(number.has_value(), c.is_number) << c.token;
+        if (c.is_number && number) {
+            EXPECT_EQ(*number, c.value) << c.token;
+        }
+    }
+}
+
+TEST(Console, AnyMixOfBlanksSeparatesTokens) {
+    Console console(" \t\r\n\v\f1\t\t-2\r\n   3\f4\v5");
+    std::vector<std::int32_t> got;
+    for (int i = 0; i < 5; ++i) got.push_back(*console.read_number());
+    EXPECT_EQ(got, (std::vector<std::int32_t>{1, -2, 3, 4, 5}));
+    EXPECT_THROW(console.read_number(), EndOfInput);
+}
+
+TEST(Console, AskNumberRepromptsOnEveryTokenThatIsNoNumber) {
+    Console console("x 1e3 -4");
+    EXPECT_EQ(console.ask_number("n?"), -4);
+    EXPECT_EQ(console.output(), "n? numero errato\nn? numero errato\nn?");
+}
+
+TEST(Console, AskNumberAnswersRefusedValuesWithTheirText) {
+    Console console("7 -1 3");
+    auto refuse = [](std::int32_t n) {
+        return n < 0 || n > 4 ? std::string_view(" numero errato\n") : std::string_view();
+    };
+    EXPECT_EQ(console.ask_number([&] { console.print("b(%d):", 4); }, refuse), 3);
+    EXPECT_EQ(console.output(), "b(4): numero errato\nb(4): numero errato\nb(4):");
+}
+
+TEST(Console, AskWordRefusesWhatDoesNotFitAndCutsNothing) {
+    Console console("ABCDEFGH ABCDEFG \xE0\xE8");
+    Text<8> plate;
+    console.ask_word("targa:", plate);
+    EXPECT_EQ(plate.view(), "ABCDEFG");
+    console.ask_word("targa:", plate);
+    EXPECT_EQ(plate.view(), "\xE0\xE8");  // Latin-1 bytes are ordinary bytes
+    EXPECT_EQ(console.output(),
+              "targa: parola troppo lunga (massimo 7 caratteri)\ntarga:targa:");
+}
+
+TEST(Console, MeasuresTokensFarLongerThanAnyField) {
+    std::string huge(100000, 'x');
+    Console console(huge + " ok " + std::string(50000, '0') + "12");
+    Text<256> info;
+    console.ask_word("i:", info);
+    EXPECT_EQ(info.view(), "ok");
+    EXPECT_EQ(console.read_number(), 12);
+}
+
+TEST(Console, EndOfInputAtEveryKindOfPrompt) {
+    Text<8> word;
+    {
+        Console console("");
+        EXPECT_THROW(console.read_number(), EndOfInput);
+    }
+    {
+        Console console("   \n\t ");
+        EXPECT_THROW(console.ask_number("n:"), EndOfInput);
+        EXPECT_EQ(console.output(), "n:");
+    }
+    {
+        Console console("abc");
+        EXPECT_THROW(console.ask_number("n:"), EndOfInput);
+        EXPECT_EQ(console.output(), "n: numero errato\nn:");
+    }
+    {
+        Console console("TOOLONGWORD");
+        EXPECT_THROW(console.ask_word("w:", word), EndOfInput);
+        EXPECT_EQ(console.output(), "w: parola troppo lunga (massimo 7 caratteri)\nw:");
+    }
+    {
+        Console console("last");  // a token closed by the end of input still counts
+        console.ask_word("w:", word);
+        EXPECT_EQ(word.view(), "last");
+        EXPECT_THROW(console.ask_word("w:", word), EndOfInput);
+    }
+}
+
+TEST(Console, FlushesJustBeforeWaitingAndNotOtherwise) {
+    // The driver sees exactly what a user would see each time the program waits.
+    std::vector<std::string> seen;
+    std::vector<std::string> pieces = {"1 2\n", "3\n", ""};
+    std::size_t next = 0;
+    Console console([&](std::string_view written) {
+        seen.emplace_back(written);
+        return pieces[next++];
+    });
+    EXPECT_EQ(console.ask_number("a:"), 1);
+    EXPECT_EQ(console.ask_number("b:"), 2);  // input already waiting: no flush
+    EXPECT_EQ(console.ask_number("c:"), 3);
+    EXPECT_THROW(console.ask_number("d:"), EndOfInput);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:", "a:b:c:", "a:b:c:d:"}));
+}
+
+TEST(Console, PrintFormatsLongTextsWhole) {
+    Console console("");
+    std::string long_word(100000, 'y');
+    console.write("<");
+    console.print("%s|%d|%lld", long_word.c_str(), -5, 1LL << 40);
+    console.write(">");
+    EXPECT_EQ(console.output(), "<" + long_word + "|-5|1099511627776>");
+}
+
+// ---- menu loop ----
+
+TEST(Menu, AnswersOutOfRangeAndNonNumbersWithTheErrorText) {
+    const common::MenuTexts texts{"\nM:", 2, "ERR", "BYE\n"};
+    Console console("1 3 -1 x 2 0 1");
+    std::vector<int> performed;
+    common::run_menu(console, texts, [&](int choice) { performed.push_back(choice); });
+    EXPECT_EQ(performed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(console.output(), "\nM:\nM:ERR\nM:ERR\nM:ERR\nM:\nM:BYE\n");
+}
+
+TEST(Menu, EndOfInputEndsTheDialogueQuietly) {
+    const common::MenuTexts texts{"\nM:", 2, "ERR", "BYE\n"};
+    Console console("1");
+    int performed = 0;
+    common::until_end_of_input(
+        [&] { common::run_menu(console, texts, [&](int) { ++performed; }); });
+    EXPECT_EQ(performed, 1);
+    EXPECT_EQ(console.output(), "\nM:\nM:");
+}
+
+// ---- clock and time stamps ----
+
+TEST(Clock, TestClockGivesItsReadingsInOrderAndRepeatsTheLast) {
+    common::TestClock clock{10, 20};
+    EXPECT_EQ(clock.now(), 10);
+    EXPECT_EQ(clock.now(), 20);
+    EXPECT_EQ(clock.now(), 20);
+    clock.set(5);
+    EXPECT_EQ(clock.now(), 5);
+}
+
+class TimeStamp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TZ");
+        saved_ = old ? old : "";
+        had_ = old != nullptr;
+    }
+    void TearDown() override {
+        if (had_) {
+            setenv("TZ", saved_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    static void zone(const char* tz) {
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+
+private:
+    std::string saved_;
+    bool had_ = false;
+};
+
+TEST_F(TimeStamp, LayoutInUniversalTime) {
+    zone("UTC0");
+    struct Case {
+        std::time_t stamp;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "Thu Jan 01 00:00:00 1970\n"},
+        {1000000000, "Sun Sep 09 01:46:40 2001\n"},            // leading-zero day
+        {2147483647, "Tue Jan 19 03:14:07 2038\n"},            // last 32-bit second
+        {2147483648LL, "Tue Jan 19 03:14:08 2038\n"},          // first second past it
+        {4102444800LL, "Fri Jan 01 00:00:00 2100\n"},
+        {-1, "Wed Dec 31 23:59:59 1969\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(common::time_stamp_text(c.stamp).c_str(), c.text) << c.stamp;
+    }
+}
+
+TEST_F(TimeStamp, UsesLocalTime) {
+    zone("CET-1");
+    EXPECT_STREQ(common::time_stamp_text(0).c_str(), "Thu Jan 01 01:00:00 1970\n");
+}
+
+// ---- tree walks ----
+
+struct Node {
+    int key;
+    Node* left = nullptr;
+    Node* right = nullptr;
+};
+
+void insert(Node** root, int key) {
+    Node** link = common::find_link(root, [&](const Node& n) { return key - n.key; });
+    if (*link == nullptr) *link = new Node{key};
+}
+
+TEST(Tree, WalksBothWaysAndFindsExistingKeys) {
+    Node* root = nullptr;
+    for (int key : {5, 9, 1, 5, 7, 3}) insert(&root, key);
+    std::vector<int> up, down;
+    common::walk_ascending(root, [&](const Node& n) { up.push_back(n.key); });
+    common::walk_descending(root, [&](const Node& n) { down.push_back(n.key); });
+    EXPECT_EQ(up, (std::vector<int>{1, 3, 5, 7, 9}));
+    EXPECT_EQ(down, (std::vector<int>{9, 7, 5, 3, 1}));
+    common::delete_tree(root);
+}
+
+TEST(Tree, AChainAMillionDeepIsWalkedAndFreedWithoutRecursion) {
+    // Built directly: inserting sorted keys one by one would be quadratic.
+    constexpr int DEPTH = 1000000;
+    for (bool leftward : {false, true}) {
+        Node* root = nullptr;
+        Node** link = &root;
+        for (int i = 0; i < DEPTH; ++i) {
+            *link = new Node{leftward ? DEPTH - i : i};
+            link = leftward ? &(*link)->left : &(*link)->right;
+        }
+        long long count = 0;
+        int last = -1;
+        bool ordered = true;
+        common::walk_ascending(root, [&](const Node& n) {
+            ordered = ordered && n.key > last;
+            last = n.key;
+            ++count;
+        });
+        EXPECT_TRUE(ordered);
+        EXPECT_EQ(count, DEPTH);
+        common::walk_descending(root, [&](const Node&) { --count; });
+        EXPECT_EQ(count, 0);
+        common::delete_tree(root);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Runs a real program of bin/ with its standard input and output on pipes,
+// as a script or another program drives it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace test_support {
+
+struct PipeResult {
+    std::string output;  // everything written on standard output
+    std::string errors;  // everything written on standard error
+    int exit_status;     // the exit code, or 128 + signal number
+};
+
+// Feeds `input` whole, closes the input and collects the output until exit.
+PipeResult run_piped(const std::string& program, std::string_view input);
+
+// A driver that waits for each prompt before it answers; nothing may hang.
+class PipeDriver {
+public:
+    explicit PipeDriver(const std::string& program);
+    ~PipeDriver();
+    PipeDriver(const PipeDriver&) = delete;
+    PipeDriver& operator=(const PipeDriver&) = delete;
+
+    // Reads until the output read so far ends with `expected`, or until
+    // `timeout_ms` passes with nothing new; returns what this call read.
+    std::string read_until(std::string_view expected, int timeout_ms = 5000);
+    void send(std::string_view input);
+    void close_input();
+    // Reads the rest of the output and waits for the exit; returns the status.
+    int finish(std::string* rest = nullptr);
+
+private:
+    pid_t pid_ = -1;
+    int to_program_ = -1;
+    int from_program_ = -1;
+    std::string seen_;
+};
+
+}  // namespace test_support

@@ -1,0 +1,63 @@
+// The toll barrier's records and structures: the barrier table, the vehicle
+// record, the booth and exit queues, and the shared list of vehicles in
+// transit ordered by plate, with the operations and prints on them.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+
+#include "console.h"
+#include "queue.h"
+#include "text.h"
+
+namespace tollgate {
+
+constexpr int BARRIER_COUNT = 5;
+
+// One vehicle: in a booth queue, then in the shared list; or an exit request.
+struct Vehicle {
+    std::int32_t ingresso = 0;        // barrier of entry
+    common::Text<8> targa;            // the plate
+    std::time_t tempo_ingresso = 0;   // when the record was queued
+    Vehicle* next = nullptr;
+};
+
+using VehicleQueue = common::Queue<Vehicle>;
+
+// The current barrier's booth queues by booth number. Only booths that hold
+// vehicles have an entry, so a barrier may count any number of booths
+// without room being taken for the empty ones; the order is booth order.
+using BoothQueues = std::map<std::int32_t, VehicleQueue>;
+
+struct Barrier {
+    std::int32_t distanza = 0;        // from the current barrier; 0 marks the current one
+    std::int32_t numero_caselli = 0;  // set for the current barrier only
+    BoothQueues booth_queues;         // used for the current barrier only
+};
+
+using BarrierTable = Barrier[BARRIER_COUNT];
+
+// The start-up dialogue: the current barrier (0 to 4), its booth count, and
+// the distance to every other barrier (never 0, which marks the current one).
+void enter_barrier_table(common::Console& console, BarrierTable& barriers);
+
+// The index of the first entry whose distance is 0.
+int find_current_barrier(const BarrierTable& barriers);
+
+// Copies `vehicle`'s plate and barrier into a new record stamped `now` and
+// appends it to `queue`.
+void enqueue_vehicle(VehicleQueue& queue, const Vehicle& vehicle, std::time_t now);
+
+// Links `vehicle` in before the first record with a greater plate, so equal
+// plates stay in insertion order.
+void insert_by_plate(Vehicle*& shared_list, Vehicle* vehicle);
+
+// Unlinks and returns the first record whose plate equals `request`'s, or
+// returns null and leaves the list as it was.
+Vehicle* remove_by_plate(Vehicle*& shared_list, const Vehicle& request);
+
+void show_barrier_table(common::Console& console, const BarrierTable& barriers);
+void show_vehicles(common::Console& console, const Vehicle* first);
+
+}  // namespace tollgate
