@@ -1,0 +1,66 @@
+// The call switch's records and structures: the subscriber table with its
+// unit counters and call state, the call request, the IN queue and the four
+// OUT queues, with the operations on a subscriber and the prints.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+#include "console.h"
+#include "queue.h"
+#include "text.h"
+
+namespace callswitch {
+
+constexpr int SUBSCRIBER_COUNT = 5;
+constexpr int OUT_QUEUE_COUNT = 4;     // lettered A to D
+constexpr std::int32_t NO_QUEUE = 4;   // `out_queue` of a subscriber that never called
+constexpr std::int32_t TYPE_RELEASE = 0;
+constexpr std::int32_t TYPE_SET_UP = 1;
+
+struct Subscriber {
+    common::Text<8> sorgente;      // the subscriber's number
+    // Units charged so far. Wider than the 32 bits a counter of this kind
+    // usually gets, so that no session, however long, can overflow it.
+    std::int64_t conteggio = 0;
+    std::int32_t type = 0;         // 1 while a call is in progress, 0 while free
+    std::int32_t out_queue = NO_QUEUE;
+    std::time_t data = 0;          // when the call in progress began; 0 while free
+};
+
+using SubscriberTable = Subscriber[SUBSCRIBER_COUNT];
+
+struct CallRequest {
+    std::int32_t type = 0;         // 1 set-up, 0 release; anything else is kept as typed
+    common::Text<7> sorgente;      // the calling subscriber's number
+    common::Text<13> destinazione; // the number called; never read by the routing
+    CallRequest* next = nullptr;
+};
+
+using RequestQueue = common::Queue<CallRequest>;
+using OutQueues = RequestQueue[OUT_QUEUE_COUNT];
+
+// The start-up dialogue: reads the five numbers and makes every subscriber free.
+void enter_subscribers(common::Console& console, SubscriberTable& subscribers);
+
+void show_subscribers(common::Console& console, const SubscriberTable& subscribers);
+
+// Appends to `queue` a new record holding a copy of `request`'s fields.
+void enqueue_request(RequestQueue& queue, const CallRequest& request);
+
+// The index of the first subscriber whose number equals `number`, or -1.
+int find_subscriber(const SubscriberTable& subscribers, const common::Text<7>& number);
+
+// Makes `subscriber` busy on OUT queue `queue_number` from the moment `now`.
+void start_call(Subscriber& subscriber, std::int32_t queue_number, std::time_t now);
+
+// Makes `subscriber` free and charges the units of the queue its call took.
+void end_call(Subscriber& subscriber);
+
+// Units charged for a call routed on OUT queue `queue_number`; 0 for no queue.
+std::int64_t call_units(std::int32_t queue_number);
+
+// Prints `first` and every request after it, in queue order.
+void show_requests(common::Console& console, const CallRequest* first);
+
+}  // namespace callswitch
