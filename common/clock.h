@@ -9,19 +9,19 @@
 namespace common {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::time_t now() = 0;
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     std::time_t now() override { return std::time(nullptr); }
 };
 
 // Gives its readings one per call, in order; the last one repeats for ever.
 class TestClock final : public Clock {
-public:
+  public:
     TestClock(std::initializer_list<std::time_t> readings) : readings_(readings) {}
     explicit TestClock(std::time_t reading) : readings_{reading} {}
 
@@ -36,7 +36,7 @@ public:
         next_ = 0;
     }
 
-private:
+  private:
     std::vector<std::time_t> readings_;
     std::size_t next_ = 0;
 };

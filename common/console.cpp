@@ -26,11 +26,17 @@ Console::Console(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(
     token_.reserve(TOKEN_KEEP);
 }
 
-Console::Console(std::string_view input) : input_(input) { token_.reserve(TOKEN_KEEP); }
+Console::Console(std::string_view input) : input_(input) {
+    token_.reserve(TOKEN_KEEP);
+}
 
-Console::Console(Driver driver) : driver_(std::move(driver)) { token_.reserve(TOKEN_KEEP); }
+Console::Console(Driver driver) : driver_(std::move(driver)) {
+    token_.reserve(TOKEN_KEEP);
+}
 
-Console::~Console() { flush(); }
+Console::~Console() {
+    flush();
+}
 
 void Console::write(std::string_view bytes) {
     if (bytes.size() > BUFFER_SIZE - out_used_) {

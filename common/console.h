@@ -27,7 +27,7 @@ inline constexpr std::string_view NOT_A_NUMBER_TEXT = " numero errato\n";
 inline constexpr const char* WORD_TOO_LONG_FORMAT = " parola troppo lunga (massimo %d caratteri)\n";
 
 class Console {
-public:
+  public:
     // Returns the next piece of input given all output written so far;
     // an empty piece means the input has ended.
     using Driver = std::function<std::string(std::string_view written)>;
@@ -98,7 +98,7 @@ public:
         }
     }
 
-private:
+  private:
     // A prompt is either fixed text or a function that prints it.
     template <class Prompt>
     void show(const Prompt& prompt) {
@@ -123,16 +123,16 @@ private:
     Driver driver_;
     bool input_ended_ = false;
 
-    std::string input_;        // bytes read and not yet consumed start at input_pos_
+    std::string input_;  // bytes read and not yet consumed start at input_pos_
     std::size_t input_pos_ = 0;
 
-    std::string token_;        // at most TOKEN_KEEP bytes of the current token
+    std::string token_;  // at most TOKEN_KEEP bytes of the current token
     std::size_t token_length_ = 0;
     std::optional<std::int32_t> number_;
 
     char out_[BUFFER_SIZE];
     std::size_t out_used_ = 0;
-    std::string sink_;         // in-memory consoles: what has been flushed
+    std::string sink_;  // in-memory consoles: what has been flushed
 };
 
 }  // namespace common

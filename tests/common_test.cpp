@@ -75,7 +75,7 @@ TEST(Text, OrdersLikeStrcmp) {
     };
     // Each a sorts strictly before b.
     const Case cases[] = {
-        {"B", "a"}, {"AB1", "AB10"}, {"AB10", "AB2"}, {"9", "A"},
+        {"B", "a"},        {"AB1", "AB10"},    {"AB10", "AB2"},     {"9", "A"},
         {"Ross", "Rossi"}, {"Rossi", "rossi"}, {"zeta", "\xE0lfa"}, {"", "A"},
     };
     for (const Case& c : cases) {
@@ -171,8 +171,7 @@ TEST(Console, AskWordRefusesWhatDoesNotFitAndCutsNothing) {
     EXPECT_EQ(plate.view(), "ABCDEFG");
     console.ask_word("targa:", plate);
     EXPECT_EQ(plate.view(), "\xE0\xE8");  // Latin-1 bytes are ordinary bytes
-    EXPECT_EQ(console.output(),
-              "targa: parola troppo lunga (massimo 7 caratteri)\ntarga:targa:");
+    EXPECT_EQ(console.output(), "targa: parola troppo lunga (massimo 7 caratteri)\ntarga:targa:");
 }
 
 TEST(Console, MeasuresTokensFarLongerThanAnyField) {
@@ -271,7 +270,7 @@ TEST(Clock, TestClockGivesItsReadingsInOrderAndRepeatsTheLast) {
 }
 
 class TimeStamp : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* old = std::getenv("TZ");
         saved_ = old ? old : "";
@@ -290,7 +289,7 @@ protected:
         tzset();
     }
 
-private:
+  private:
     std::string saved_;
     bool had_ = false;
 };
@@ -303,9 +302,9 @@ TEST_F(TimeStamp, LayoutInUniversalTime) {
     };
     const Case cases[] = {
         {0, "Thu Jan 01 00:00:00 1970\n"},
-        {1000000000, "Sun Sep 09 01:46:40 2001\n"},            // leading-zero day
-        {2147483647, "Tue Jan 19 03:14:07 2038\n"},            // last 32-bit second
-        {2147483648LL, "Tue Jan 19 03:14:08 2038\n"},          // first second past it
+        {1000000000, "Sun Sep 09 01:46:40 2001\n"},    // leading-zero day
+        {2147483647, "Tue Jan 19 03:14:07 2038\n"},    // last 32-bit second
+        {2147483648LL, "Tue Jan 19 03:14:08 2038\n"},  // first second past it
         {4102444800LL, "Fri Jan 01 00:00:00 2100\n"},
         {-1, "Wed Dec 31 23:59:59 1969\n"},
     };

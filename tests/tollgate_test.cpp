@@ -1,1 +1,380 @@
+// Tests of tollgate: the shared list by plate, the tariff, whole dialogues
+// in-process with a clock the test sets, and the real program on pipes.
+#include "tollgate.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pipe_session.h"
+#include "time_stamp.h"
+
+namespace {
+
+using tollgate::Vehicle;
+
+// ---- the shared list ----
+
+std::vector<std::string> plates(const Vehicle* first) {
+    std::vector<std::string> result;
+    for (; first != nullptr; first = first->next) result.emplace_back(first->targa.view());
+    return result;
+}
+
+class SharedList : public ::testing::Test {
+  protected:
+    ~SharedList() override { common::delete_chain(list); }
+
+    Vehicle* insert(const char* plate, std::time_t stamp = 0) {
+        Vehicle* v = new Vehicle;
+        v->targa.assign(plate);
+        v->tempo_ingresso = stamp;
+        tollgate::insert_by_plate(list, v);
+        return v;
+    }
+    Vehicle* remove(const char* plate) {
+        Vehicle request;
+        request.targa.assign(plate);
+        return tollgate::remove_by_plate(list, request);
+    }
+
+    Vehicle* list = nullptr;
+};
+
+TEST_F(SharedList, KeepsByteOrderWithEqualPlatesInInsertionOrder) {
+    Vehicle* first_bb = insert("BB");
+    insert("AA");
+    insert("CC");
+    Vehicle* second_bb = insert("BB");
+    EXPECT_EQ(plates(list), (std::vector<std::string>{"AA", "BB", "BB", "CC"}));
+    EXPECT_EQ(list->next, first_bb);
+    EXPECT_EQ(first_bb->next, second_bb);
+
+    for (const char* plate : {"a", "B", "AB2", "AB10", "AB1", "9", "\xE0"}) insert(plate);
+    EXPECT_EQ(plates(list), (std::vector<std::string>{"9", "AA", "AB1", "AB10", "AB2", "B", "BB",
+                                                      "BB", "CC", "a", "\xE0"}));
+}
+
+TEST_F(SharedList, RemovesTheFirstMatchWhereverItStands) {
+    for (const char* plate : {"A", "B", "C", "D"}) insert(plate);
+    struct Case {
+        const char* plate;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"A", {"B", "C", "D"}},  // the first record
+        {"C", {"B", "D"}},       // a middle one
+        {"D", {"B"}},            // the last
+        {"X", {"B"}},            // absent: nothing changes
+        {"B", {}},               // the only one
+    };
+    for (const Case& c : cases) {
+        Vehicle* found = remove(c.plate);
+        if (std::string(c.plate) == "X") {
+            EXPECT_EQ(found, nullptr);
+        } else {
+            ASSERT_NE(found, nullptr) << c.plate;
+            EXPECT_EQ(found->targa.view(), c.plate);
+            delete found;
+        }
+        EXPECT_EQ(plates(list), c.left) << c.plate;
+    }
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(SharedList, EqualPlatesLeaveInTheOrderTheyCame) {
+    insert("SAME", 1);
+    insert("SAME", 2);
+    Vehicle* first = remove("SAME");
+    Vehicle* second = remove("SAME");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->tempo_ingresso, 1);
+    EXPECT_EQ(second->tempo_ingresso, 2);
+    EXPECT_EQ(remove("SAME"), nullptr);
+    delete first;
+    delete second;
+}
+
+// ---- the tariff ----
+
+TEST(Tariff, SpeedIsTheExtendedPrecisionQuotientTruncated) {
+    struct Case {
+        std::int32_t distance;
+        double seconds;
+        std::int64_t speed;
+    };
+    const Case cases[] = {
+        {5, 180, 100},
+        {5, 170, 105},
+        {10, 361, 99},
+        {27, 972, 99},  // exactly 100 in real arithmetic, one lower here
+        {-5, 180, -100},
+        {0, 1, 0},
+        {2147483647, 1, 7730941129200LL},  // beyond 32 bits, printed whole
+        {-2147483647 - 1, 1, -7730941132800LL},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tollgate::average_speed(c.distance, c.seconds), c.speed)
+            << c.distance << " in " << c.seconds << " s";
+    }
+}
+
+// ---- whole dialogues ----
+
+const std::string MENU =
+    "\n MAIN MENU':\n\t\t1- VISUALIZZA TABELLA .\n\t\t2- IN CASELLO GENERICO.\n\t\t3- SMISTA "
+    "\n\t\t4- VISUALIZZA LISTA CONDIVISA.\n\t\t5- OUT CASELLO GENERICO.\n\t\t6- TARIFFA.\n\t\t0- "
+    "EXIT.";
+const std::string END = "END COMPUTATION\n";
+const std::string ERROR = "ERROR NUMERO ERRATO";
+
+// Current barrier 2 with 3 booths; distances 5, 10, -, 7, 27.
+const std::string STARTUP_INPUT = "2\n5\n10\n3\n7\n27\n";
+const std::string STARTUP_OUTPUT =
+    "\nTabella per la gestione di 5 barriere di pedaggio\n"
+    "\n Inserire numero barriera attuale  :\n"
+    "Distanza da barriera 2 a barriera 0\n"
+    "Distanza da barriera 2 a barriera 1\n"
+    "\n Inserire numero di caselli di ingresso:\n"
+    "Distanza da barriera 2 a barriera 3\n"
+    "Distanza da barriera 2 a barriera 4\n";
+
+const std::string BOOTH_PROMPT = "inserisci numero coda da 0 a 2:";
+const std::string PLATE_PROMPT = "inserire targa:";
+const std::string EXIT_PROMPT = "inserire barriera di ingresso diversa dall'attuale (2)";
+const std::string SPEED = "\nLa velocit\xE0 dell'utente e':";
+const std::string FINE = "\nMultato per eccesso di velocit\xE0";
+
+std::string stamp(std::time_t t) {
+    return common::time_stamp_text(t).c_str();
+}
+
+class Dialogue : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+    static std::string run(const std::string& input,
+                           std::initializer_list<std::time_t> readings = {0}) {
+        common::Console console(input);
+        common::TestClock clock(readings);
+        tollgate::run_tollgate(console, clock);
+        return console.output();
+    }
+};
+
+TEST_F(Dialogue, ShowsTheBarrierTable) {
+    EXPECT_EQ(run(STARTUP_INPUT + "1\n0\n"),
+              STARTUP_OUTPUT + MENU +
+                  "\n casello \t distanza dall'attuale barriera \n"
+                  "\t0 \t 5\n \t1 \t 10\n \t2 \t 0\n \t3 \t 7\n \t4 \t 27\n "
+                  "\n numero di caselli nell'attuale barriera \xE8 3 \n" +
+                  MENU + END);
+}
+
+TEST_F(Dialogue, AVehicleTravelsFromBoothToCharge) {
+    // Readings: AA queued, BB queued, three exits queued, BB charged, AA charged.
+    const std::string input = STARTUP_INPUT +
+                              "2 1 AA\n2 0 BB\n3\n4\n"
+                              "5 BB 0\n5 ZZ 1\n5 AA 0\n6\n4\n0\n";
+    const std::string expected =
+        STARTUP_OUTPUT + MENU + BOOTH_PROMPT + PLATE_PROMPT + MENU + BOOTH_PROMPT + PLATE_PROMPT +
+        MENU + MENU + "\n Lista Cond :\n\tTarga=AA \tIngresso =2 \tTempo ingresso=" + stamp(1000) +
+        "\n\tTarga=BB \tIngresso =2 \tTempo ingresso=" + stamp(1000) + "\n" + MENU + PLATE_PROMPT +
+        EXIT_PROMPT + MENU + PLATE_PROMPT + EXIT_PROMPT + MENU + PLATE_PROMPT + EXIT_PROMPT + MENU +
+        // BB: 5 units in 180 s is exactly the limit; ZZ is not in the list; AA is fined.
+        "L'utente con targa BB proveniente  da 2  paga : 350\n" + SPEED + "100" +
+        "L'utente con targa AA proveniente  da 2  paga : 350\n" + SPEED + "105" + FINE + MENU +
+        MENU + END;
+    EXPECT_EQ(run(input, {1000, 1000, 1100, 1100, 1100, 1180, 1170}), expected);
+}
+
+TEST_F(Dialogue, ChargesCoverEveryDistanceSign) {
+    struct Case {
+        const char* name;
+        const char* exit_barrier;
+        std::time_t charged_at;
+        std::string charge;
+    };
+    const Case cases[] = {
+        {"long way", "4", 972, "paga : 1890\n" + SPEED + "99"},
+        {"own barrier", "2", 50, "paga : 0\n" + SPEED + "0"},
+        {"same second", "0", 0, "paga : 350\n" + SPEED + "18000" + FINE},
+        {"clock behind", "0", -30, "paga : 350\n" + SPEED + "18000" + FINE},
+    };
+    for (const Case& c : cases) {
+        const std::string out =
+            run(STARTUP_INPUT + "2 0 CAR\n3\n5 CAR " + c.exit_barrier + "\n6\n0\n",
+                {0, 0, c.charged_at});
+        const std::string expected = STARTUP_OUTPUT + MENU + BOOTH_PROMPT + PLATE_PROMPT + MENU +
+                                     MENU + PLATE_PROMPT + EXIT_PROMPT + MENU +
+                                     "L'utente con targa CAR proveniente  da 2  " + c.charge +
+                                     MENU + END;
+        EXPECT_EQ(out, expected) << c.name;
+    }
+}
+
+TEST_F(Dialogue, NegativeDistanceGivesNegativeTollAndNoFine) {
+    const std::string out = run("0\n3\n-5\n1\n1\n1\n2 0 N\n3\n5 N 1\n6\n0\n", {0, 0, 180});
+    EXPECT_NE(out.find("paga : -350\n" + SPEED + "-100" + MENU), std::string::npos) << out;
+    EXPECT_EQ(out.find(FINE), std::string::npos);
+}
+
+TEST_F(Dialogue, EmptyStructuresPrintNothing) {
+    EXPECT_EQ(run(STARTUP_INPUT + "3\n4\n6\n0\n"),
+              STARTUP_OUTPUT + MENU + MENU + MENU + MENU + END);
+}
+
+TEST_F(Dialogue, UnsortedVehiclesAndTwinPlates) {
+    // The first exit comes before sorting and is dropped; later the first of
+    // two equal plates (booth 0 sorted before booth 1) is charged first.
+    const std::string input =
+        STARTUP_INPUT + "2 1 TWIN\n5 TWIN 0\n6\n2 0 TWIN\n3\n5 TWIN 0\n6\n4\n0\n";
+    // Readings: TWIN@booth1 10, exit 20, TWIN@booth0 30, exit 40, charge 210.
+    const std::string out = run(input, {10, 20, 30, 40, 210});
+    const std::string first_charge = "L'utente con targa TWIN";
+    EXPECT_EQ(out.find(first_charge), out.rfind(first_charge));  // charged once
+    // 180 s since the booth-0 vehicle was queued at 30: exactly 100.
+    EXPECT_NE(out.find("paga : 350\n" + SPEED + "100" + MENU), std::string::npos) << out;
+    // The booth-1 vehicle, queued at 10, is the one still in transit.
+    EXPECT_NE(out.find("\n Lista Cond :\n\tTarga=TWIN \tIngresso =2 \tTempo ingresso=" + stamp(10) +
+                       "\n" + MENU + END),
+              std::string::npos);
+}
+
+TEST_F(Dialogue, BoothNumbersOutsideTheBarrierAreRefused) {
+    const std::string refused = BOOTH_PROMPT + " numero errato" + MENU;
+    EXPECT_EQ(run(STARTUP_INPUT + "2 3\n2 -1\n2 2 OK\n0\n"),
+              STARTUP_OUTPUT + MENU + refused + refused + BOOTH_PROMPT + PLATE_PROMPT + MENU + END);
+    // Without booths the prompt shows -1 and every number is refused.
+    EXPECT_EQ(run("0\n0\n1\n1\n1\n1\n2 0\n0\n"),
+              "\nTabella per la gestione di 5 barriere di pedaggio\n"
+              "\n Inserire numero barriera attuale  :\n"
+              "\n Inserire numero di caselli di ingresso:\n"
+              "Distanza da barriera 0 a barriera 1\nDistanza da barriera 0 a barriera 2\n"
+              "Distanza da barriera 0 a barriera 3\nDistanza da barriera 0 a barriera 4\n" +
+                  MENU + "inserisci numero coda da 0 a -1: numero errato" + MENU + END);
+}
+
+TEST_F(Dialogue, HugeBoothCountsCostNothingUntilUsed) {
+    const std::string out =
+        run("4\n1\n2\n3\n4\n2147483647\n2 2147483646 FAR\n2 0 NEAR\n3\n4\n0\n", {7});
+    EXPECT_NE(out.find("inserisci numero coda da 0 a 2147483646:"), std::string::npos);
+    EXPECT_NE(out.find("Targa=FAR \tIngresso =4 \tTempo ingresso=" + stamp(7) + "\n\tTarga=NEAR "),
+              std::string::npos);
+    // The lowest booth count prints one below it in 64 bits.
+    EXPECT_NE(run("4\n1\n2\n3\n4\n-2147483648\n2 0\n0\n").find("da 0 a -2147483649: numero errato"),
+              std::string::npos);
+}
+
+TEST_F(Dialogue, BadInputGetsItsAnswerAndTheSamePromptAgain) {
+    const std::string current = "\n Inserire numero barriera attuale  :\n";
+    const std::string input =
+        "x 5 -1 2\n0 5\n10\nmany 3\n7\n27\n"
+        "abc\n9\n2 0 TOOLONG1 OKPLATE\n5 P 1e3 7 2\n0\n";
+    const std::string expected =
+        "\nTabella per la gestione di 5 barriere di pedaggio\n" + current + " numero errato\n" +
+        current + " numero errato\n" + current + " numero errato\n" + current +
+        "Distanza da barriera 2 a barriera 0\n distanza 0 riservata alla barriera attuale\n"
+        "Distanza da barriera 2 a barriera 0\n"
+        "Distanza da barriera 2 a barriera 1\n"
+        "\n Inserire numero di caselli di ingresso:\n numero errato\n"
+        "\n Inserire numero di caselli di ingresso:\n"
+        "Distanza da barriera 2 a barriera 3\n"
+        "Distanza da barriera 2 a barriera 4\n" +
+        MENU + ERROR + MENU + ERROR + MENU + BOOTH_PROMPT + PLATE_PROMPT +
+        " parola troppo lunga (massimo 7 caratteri)\n" + PLATE_PROMPT + MENU + PLATE_PROMPT +
+        EXIT_PROMPT + " numero errato\n" + EXIT_PROMPT + " numero errato\n" + EXIT_PROMPT + MENU +
+        END;
+    EXPECT_EQ(run(input), expected);
+}
+
+TEST_F(Dialogue, EndOfInputAnywhereEndsQuietly) {
+    // Every prefix of a session that visits every prompt ends the program
+    // with exactly the output of the full session up to that point.
+    const std::string session = STARTUP_INPUT + "1 2 1 AA 3 4 5 AA 0 6 2 0 BB 0";
+    const std::string full = run(session, {0, 0, 5});
+    std::istringstream words(session);
+    std::vector<std::string> tokens;
+    for (std::string w; words >> w;) tokens.push_back(w);
+    std::string prefix;
+    for (const std::string& token : tokens) {
+        const std::string out = run(prefix, {0, 0, 5});
+        EXPECT_EQ(full.compare(0, out.size(), out), 0) << "after: " << prefix;
+        EXPECT_FALSE(out.ends_with(END)) << "after: " << prefix;
+        prefix += token + " ";
+    }
+    EXPECT_TRUE(full.ends_with(MENU + END));
+}
+
+TEST(Release, AMillionVehiclesPrintAndAreReleasedWithoutRecursion) {
+    tollgate::TollgateState state;
+    Vehicle** link = &state.shared_list;
+    for (int i = 0; i < 1000000; ++i) {
+        *link = new Vehicle;
+        (*link)->targa.assign("P");
+        link = &(*link)->next;
+    }
+    common::Console console("");
+    tollgate::show_vehicles(console, state.shared_list);
+    EXPECT_EQ(console.output().size(),
+              1000000 * std::string(
+                            "\tTarga=P \tIngresso =0 \tTempo ingresso=Thu Jan 01 00:00:00 1970\n\n")
+                            .size());
+}
+
+// ---- the real program on pipes ----
+
+const std::string PROGRAM = std::string(BIN_DIR) + "/tollgate";
+
+TEST(Executable, APipedScriptRunsToTheEndWithNothingOnStandardError) {
+    const std::string input = STARTUP_INPUT + "1\n2 0 AA\n3\n5 XX 0\n6\n7\n0\n";
+    test_support::PipeResult result = test_support::run_piped(PROGRAM, input);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.errors, "");
+    common::Console console(input);
+    common::TestClock clock(0);
+    tollgate::run_tollgate(console, clock);
+    EXPECT_EQ(result.output, console.output());
+}
+
+TEST(Executable, EndOfInputMidDialogueExitsWithStatusZero) {
+    for (const char* input : {"", "2\n5\n", "2 5 10 3 7 27 2 1", "2 5 10 3 7 27 5 AA"}) {
+        test_support::PipeResult result = test_support::run_piped(PROGRAM, input);
+        EXPECT_EQ(result.exit_status, 0) << input;
+        EXPECT_EQ(result.errors, "") << input;
+    }
+}
+
+TEST(Executable, EveryPromptIsVisibleBeforeTheProgramWaits) {
+    // A driver that answers only once it has seen each prompt: nothing may hang.
+    test_support::PipeDriver driver(PROGRAM);
+    const std::pair<std::string, std::string> steps[] = {
+        {"\n Inserire numero barriera attuale  :\n", "1\n"},
+        {"Distanza da barriera 1 a barriera 0\n", "4\n"},
+        {"\n Inserire numero di caselli di ingresso:\n", "2\n"},
+        {"Distanza da barriera 1 a barriera 2\n", "6\n"},
+        {"Distanza da barriera 1 a barriera 3\n", "8\n"},
+        {"Distanza da barriera 1 a barriera 4\n", "9\n"},
+        {MENU, "2\n"},
+        {"inserisci numero coda da 0 a 1:", "1\n"},
+        {PLATE_PROMPT, "TOOLONGPLATE\n"},
+        {" parola troppo lunga (massimo 7 caratteri)\n" + PLATE_PROMPT, "AB123CD\n"},
+        {MENU, "x\n"},
+        {ERROR + MENU, "0\n"},
+        {END, ""},
+    };
+    for (const auto& [prompt, answer] : steps) {
+        std::string got = driver.read_until(prompt);
+        ASSERT_TRUE(got.ends_with(prompt)) << "waiting for: " << prompt << "\ngot: " << got;
+        driver.send(answer);
+    }
+    EXPECT_EQ(driver.finish(), 0);
+}
+
+}  // namespace

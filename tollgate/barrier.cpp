@@ -7,8 +7,8 @@ namespace tollgate {
 
 void enter_barrier_table(common::Console& console, BarrierTable& barriers) {
     console.print("\nTabella per la gestione di %d barriere di pedaggio\n", BARRIER_COUNT);
-    const std::int32_t current = console.ask_number(
-        "\n Inserire numero barriera attuale  :\n", [](std::int32_t number) {
+    const std::int32_t current =
+        console.ask_number("\n Inserire numero barriera attuale  :\n", [](std::int32_t number) {
             return number < 0 || number >= BARRIER_COUNT ? common::NOT_A_NUMBER_TEXT
                                                          : std::string_view();
         });

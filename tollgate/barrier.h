@@ -17,9 +17,9 @@ constexpr int BARRIER_COUNT = 5;
 
 // One vehicle: in a booth queue, then in the shared list; or an exit request.
 struct Vehicle {
-    std::int32_t ingresso = 0;        // barrier of entry
-    common::Text<8> targa;            // the plate
-    std::time_t tempo_ingresso = 0;   // when the record was queued
+    std::int32_t ingresso = 0;       // barrier of entry
+    common::Text<8> targa;           // the plate
+    std::time_t tempo_ingresso = 0;  // when the record was queued
     Vehicle* next = nullptr;
 };
 

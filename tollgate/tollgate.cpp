@@ -28,8 +28,9 @@ void queue_at_booth(common::Console& console, TollgateState& state, Vehicle& inp
                     common::Clock& clock) {
     Barrier& current = state.barriers[state.current_barrier];
     const std::int64_t highest = std::int64_t{current.numero_caselli} - 1;
-    const std::int32_t booth = console.ask_number(
-        [&] { console.print("inserisci numero coda da 0 a %lld:", static_cast<long long>(highest)); });
+    const std::int32_t booth = console.ask_number([&] {
+        console.print("inserisci numero coda da 0 a %lld:", static_cast<long long>(highest));
+    });
     if (booth < 0 || booth > highest) {
         console.write(BAD_BOOTH_TEXT);
         return;

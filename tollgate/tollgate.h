@@ -10,8 +10,8 @@
 
 namespace tollgate {
 
-constexpr std::int64_t TOLL_RATE = 70;    // toll per unit of distance
-constexpr std::int64_t SPEED_LIMIT = 100; // a speed above this is fined
+constexpr std::int64_t TOLL_RATE = 70;     // toll per unit of distance
+constexpr std::int64_t SPEED_LIMIT = 100;  // a speed above this is fined
 
 struct TollgateState {
     BarrierTable barriers;

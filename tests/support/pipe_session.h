@@ -2,9 +2,10 @@
 // as a script or another program drives it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace test_support {
 
@@ -19,7 +20,7 @@ PipeResult run_piped(const std::string& program, std::string_view input);
 
 // A driver that waits for each prompt before it answers; nothing may hang.
 class PipeDriver {
-public:
+  public:
     explicit PipeDriver(const std::string& program);
     ~PipeDriver();
     PipeDriver(const PipeDriver&) = delete;
@@ -33,7 +34,7 @@ public:
     // Reads the rest of the output and waits for the exit; returns the status.
     int finish(std::string* rest = nullptr);
 
-private:
+  private:
     pid_t pid_ = -1;
     int to_program_ = -1;
     int from_program_ = -1;
