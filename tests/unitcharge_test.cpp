@@ -1,0 +1,283 @@
+// Tests of unitcharge: the subscriber trees, whole dialogues in memory, and
+// the real program driven through pipes.
+#include "unitcharge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "charging.h"
+#include "console.h"
+#include "pipe_session.h"
+
+using common::Console;
+using unitcharge::ChargeRequest;
+using unitcharge::SubscriberEntry;
+using unitcharge::Surname;
+using unitcharge::UnitchargeState;
+
+namespace {
+
+// The program's texts, written out byte for byte.
+const std::string MENU =
+    "\n MAIN MENU':\n\t\t1- inserici in coda\n\t\t2-inserici in albero \n\t\t3 -stampa "
+    "\n\t\t0- EXIT.";
+const std::string END = "\nEND COMPUTATION\n";
+const std::string BAD_CHOICE = "ERROR NUMERO ERRATO";
+const std::string CODE_PROMPT = "inserisci codice servizi:";
+const std::string NAME_PROMPT = "inserisci cognome:";
+
+std::string empty_tree(int k) {
+    return "\nERRORE  ALBERO " + std::to_string(k) + "  VUOTO\n";
+}
+std::string tree_header(int k) {
+    return "\nAlbero numero " + std::to_string(k) + " :\n";
+}
+std::string line(const std::string& surname, long long units) {
+    return "\t\til cognome e'  " + surname + "\til numero di scatti e'  " + std::to_string(units) +
+           "\n";
+}
+// Choice 1 answered in full: the two prompts and the menu that follows.
+std::string queued() {
+    return CODE_PROMPT + NAME_PROMPT + MENU;
+}
+
+Surname surname(const char* text) {
+    Surname field;
+    field.assign(text);
+    return field;
+}
+
+std::string transcript(std::string_view input) {
+    Console console(input);
+    unitcharge::run_unitcharge(console);
+    return console.output();
+}
+
+std::string printed(const SubscriberEntry* root) {
+    Console console("");
+    unitcharge::print_subscribers(console, root);
+    return console.output();
+}
+
+// ---- the trees ----
+
+TEST(AddUnits, MakesANodeOnFirstUseAndAddsToItAfterwards) {
+    SubscriberEntry* root = nullptr;
+    unitcharge::add_units(root, surname("Rossi"), 8);
+    unitcharge::add_units(root, surname("Bianchi"), 8);
+    unitcharge::add_units(root, surname("Rossi"), 8);
+    unitcharge::add_units(root, surname("Verdi"), 5);
+    // The shape follows the order of first arrival: no rebalancing.
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->cognome.view(), "Rossi");
+    EXPECT_EQ(root->scatti, 16);
+    ASSERT_NE(root->left, nullptr);
+    EXPECT_EQ(root->left->cognome.view(), "Bianchi");
+    ASSERT_NE(root->right, nullptr);
+    EXPECT_EQ(root->right->cognome.view(), "Verdi");
+    EXPECT_EQ(printed(root), line("Bianchi", 8) + line("Rossi", 16) + line("Verdi", 5));
+    UnitchargeState owner;  // releases the tree
+    owner.service_trees[0] = root;
+}
+
+TEST(AddUnits, OrdersSurnamesByteByByteAsUnsignedBytes) {
+    struct Case {
+        const char* id;
+        std::vector<const char*> arrivals;
+        std::vector<const char*> printed_order;
+    };
+    const Case cases[] = {
+        {"case-sensitive, upper first", {"rossi", "Rossi"}, {"Rossi", "rossi"}},
+        {"a prefix before the longer word", {"Rossi", "Ross"}, {"Ross", "Rossi"}},
+        {"accented letters after every plain one",
+         {"\xC8rba", "zeta", "Zeta"},
+         {"Zeta", "zeta", "\xC8rba"}},
+        {"digits and signs before letters", {"b", "B", "9", "-"}, {"-", "9", "B", "b"}},
+        {"a descending run", {"e", "d", "c", "b", "a"}, {"a", "b", "c", "d", "e"}},
+    };
+    for (const Case& c : cases) {
+        UnitchargeState owner;
+        for (const char* name : c.arrivals)
+            unitcharge::add_units(owner.service_trees[0], surname(name), 2);
+        std::string expected;
+        for (const char* name : c.printed_order) expected += line(name, 2);
+        EXPECT_EQ(printed(owner.service_trees[0]), expected) << c.id;
+    }
+}
+
+TEST(AddUnits, TotalsGrowPastTheThirtyTwoBitRange) {
+    UnitchargeState owner;
+    unitcharge::add_units(owner.service_trees[2], surname("Rossi"), 8);
+    owner.service_trees[2]->scatti = INT32_MAX - 1;
+    unitcharge::add_units(owner.service_trees[2], surname("Rossi"), 8);
+    EXPECT_EQ(printed(owner.service_trees[2]), line("Rossi", 2147483654LL));
+}
+
+// Surnames arriving in sorted order build a chain; a million of them is built
+// here directly, since inserting them one by one is quadratic by design.
+TEST(Trees, ChainsAMillionDeepPrintAndAreReleasedWithoutRecursion) {
+    constexpr int DEPTH = 1000000;
+    auto name_of = [](int i) {
+        char text[20];
+        std::snprintf(text, sizeof text, "n%07d", i);
+        return std::string(text);
+    };
+    UnitchargeState state;
+    // Tree 1 leans left (surnames arrived descending), tree 2 leans right.
+    SubscriberEntry** left_link = &state.service_trees[0];
+    SubscriberEntry** right_link = &state.service_trees[1];
+    for (int i = 0; i < DEPTH; ++i) {
+        auto* down = new SubscriberEntry;
+        down->cognome = surname(name_of(DEPTH - 1 - i).c_str());
+        down->scatti = 2;
+        *left_link = down;
+        left_link = &down->left;
+        auto* up = new SubscriberEntry;
+        up->cognome = surname(name_of(i).c_str());
+        up->scatti = 4;
+        *right_link = up;
+        right_link = &up->right;
+    }
+    // Both still take new surnames at the far end of the chain.
+    unitcharge::add_units(state.service_trees[0], surname("a"), 2);
+    unitcharge::add_units(state.service_trees[1], surname("z"), 4);
+
+    Console console("");
+    unitcharge::print_trees(console, state);
+    const std::string& out = console.output();
+    const std::string tree1 = tree_header(1) + line("a", 2) + line(name_of(0), 2);
+    EXPECT_EQ(out.substr(0, tree1.size()), tree1);
+    const std::string tail =
+        line(name_of(DEPTH - 1), 4) + line("z", 4) + empty_tree(3) + empty_tree(4);
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2 * (DEPTH + 1) + 2 * 2 + 2 * 2);
+}
+
+// ---- whole dialogues ----
+
+TEST(Dialogue, EveryCommandAndItsTexts) {
+    struct Case {
+        const char* id;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"choice 0 ends at once", "0", MENU + END},
+        {"print before any charging: four empty trees", "3 0",
+         MENU + empty_tree(1) + empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU + END},
+        {"queued but not charged requests do not show", "1 1 Rossi 3 0",
+         MENU + queued() + empty_tree(1) + empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU +
+             END},
+        {"each service its own units and tree",
+         "1 3 Rossi 1 3 Rossi 1 1 Bianchi 1 4 Bianchi 1 2 Verdi 2 3 0",
+         MENU + queued() + queued() + queued() + queued() + queued() + MENU + tree_header(1) +
+             line("Bianchi", 2) + tree_header(2) + line("Verdi", 4) + tree_header(3) +
+             line("Rossi", 16) + tree_header(4) + line("Bianchi", 5) + MENU + END},
+        {"printed in surname order, not arrival order", "1 2 Rossi 1 2 Bianchi 1 2 Verdi 2 3 0",
+         MENU + queued() + queued() + queued() + MENU + empty_tree(1) + tree_header(2) +
+             line("Bianchi", 4) + line("Rossi", 4) + line("Verdi", 4) + empty_tree(3) +
+             empty_tree(4) + MENU + END},
+        {"a later request adds to the node after the next charging only",
+         "1 4 Neri 2 1 4 Neri 3 2 2 3 0",
+         MENU + queued() + MENU + queued() + empty_tree(1) + empty_tree(2) + empty_tree(3) +
+             tree_header(4) + line("Neri", 5) + MENU + MENU + MENU + empty_tree(1) + empty_tree(2) +
+             empty_tree(3) + tree_header(4) + line("Neri", 10) + MENU + END},
+        {"charging an empty queue prints nothing", "2 0", MENU + MENU + END},
+        {"the same surname prints again after a refused code", "1 1 Neri 1 9 2 3 0",
+         MENU + queued() + CODE_PROMPT + "ERROR" + MENU + MENU + tree_header(1) + line("Neri", 2) +
+             empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU + END},
+    };
+    for (const Case& c : cases) EXPECT_EQ(transcript(c.input), c.output) << c.id;
+}
+
+TEST(Dialogue, BadInputGetsItsAnswer) {
+    struct Case {
+        const char* id;
+        std::string input;
+        std::string output;
+    };
+    const std::string too_long = " parola troppo lunga (massimo 19 caratteri)\n";
+    const Case cases[] = {
+        {"choices out of range or not numbers", "4 -1 due 2147483648 3x 0",
+         MENU + BAD_CHOICE + MENU + BAD_CHOICE + MENU + BAD_CHOICE + MENU + BAD_CHOICE + MENU +
+             BAD_CHOICE + MENU + END},
+        // No surname is asked: the next token is the next menu choice.
+        {"service codes outside 1 to 4", "1 0 1 5 1 -1 1 -2147483648 Rossi 3 0",
+         MENU + CODE_PROMPT + "ERROR" + MENU + CODE_PROMPT + "ERROR" + MENU + CODE_PROMPT +
+             "ERROR" + MENU + CODE_PROMPT + "ERROR" + MENU + BAD_CHOICE + MENU + empty_tree(1) +
+             empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU + END},
+        {"a service code that is no number is asked again", "1 uno 1e0 2 Rossi 2 3 0",
+         MENU + CODE_PROMPT + " numero errato\n" + CODE_PROMPT + " numero errato\n" + queued() +
+             MENU + empty_tree(1) + tree_header(2) + line("Rossi", 4) + empty_tree(3) +
+             empty_tree(4) + MENU + END},
+        {"a surname of 20 bytes is refused whole, 19 fit",
+         "1 1 ABCDEFGHIJKLMNOPQRST ABCDEFGHIJKLMNOPQRS 2 3 0",
+         MENU + CODE_PROMPT + NAME_PROMPT + too_long + NAME_PROMPT + MENU + MENU + tree_header(1) +
+             line("ABCDEFGHIJKLMNOPQRS", 2) + empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU +
+             END},
+        {"Latin-1 bytes pass through untouched", "1 3 Citt\xE0 2 3 0",
+         MENU + queued() + MENU + empty_tree(1) + empty_tree(2) + tree_header(3) +
+             line("Citt\xE0", 8) + empty_tree(4) + MENU + END},
+    };
+    for (const Case& c : cases) EXPECT_EQ(transcript(c.input), c.output) << c.id;
+}
+
+TEST(Dialogue, EndOfInputAtAnyPromptEndsQuietly) {
+    struct Case {
+        const char* id;
+        std::string input;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"at the menu", "", MENU},
+        {"at the menu, requests still queued", "1 2 Rossi 1 3 Bianchi", MENU + queued() + queued()},
+        {"at the service code", "1", MENU + CODE_PROMPT},
+        {"at the service code after a bad token", "1 x",
+         MENU + CODE_PROMPT + " numero errato\n" + CODE_PROMPT},
+        {"at the surname", "1 4", MENU + CODE_PROMPT + NAME_PROMPT},
+        {"at the surname after a long one", "1 4 ABCDEFGHIJKLMNOPQRSTU",
+         MENU + CODE_PROMPT + NAME_PROMPT + " parola troppo lunga (massimo 19 caratteri)\n" +
+             NAME_PROMPT},
+    };
+    for (const Case& c : cases) EXPECT_EQ(transcript(c.input), c.output) << c.id;
+}
+
+// ---- the real program ----
+
+const std::string PROGRAM = std::string(BIN_DIR) + "/unitcharge";
+
+TEST(Program, PipedSessionGivesTheExactBytes) {
+    const auto result = test_support::run_piped(PROGRAM, "1 3 Rossi\n1\n1\nrossi\n1 7\n2\n3\n0\n");
+    EXPECT_EQ(result.output, MENU + queued() + queued() + CODE_PROMPT + "ERROR" + MENU + MENU +
+                                 tree_header(1) + line("rossi", 2) + empty_tree(2) +
+                                 tree_header(3) + line("Rossi", 8) + empty_tree(4) + MENU + END);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(Program, AnswersEachPromptBeforeTheNextInputAndEndsWithTheInput) {
+    test_support::PipeDriver driver(PROGRAM);
+    EXPECT_EQ(driver.read_until(MENU), MENU);
+    driver.send("1\n");
+    EXPECT_EQ(driver.read_until(CODE_PROMPT), CODE_PROMPT);
+    driver.send("2\n");
+    EXPECT_EQ(driver.read_until(NAME_PROMPT), NAME_PROMPT);
+    driver.send("Verdi\n2\n3\n");
+    const std::string trees = MENU + MENU + empty_tree(1) + tree_header(2) + line("Verdi", 4) +
+                              empty_tree(3) + empty_tree(4) + MENU;
+    EXPECT_EQ(driver.read_until(trees), trees);
+    driver.send("1\n4\n");
+    EXPECT_EQ(driver.read_until(CODE_PROMPT + NAME_PROMPT), CODE_PROMPT + NAME_PROMPT);
+    driver.close_input();
+    std::string rest;
+    EXPECT_EQ(driver.finish(&rest), 0);
+    EXPECT_EQ(rest, "");
+}
+
+}  // namespace

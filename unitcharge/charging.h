@@ -1,0 +1,48 @@
+// The unit charging records and structures: the queue of charging requests
+// and the per-service search trees of subscribers with their units, with the
+// operations and the print on them.
+#pragma once
+
+#include <cstdint>
+
+#include "console.h"
+#include "queue.h"
+#include "text.h"
+
+namespace unitcharge {
+
+constexpr int SERVICE_COUNT = 4;
+
+using Surname = common::Text<20>;
+
+// One request waiting to be charged; `codice` is 1 to SERVICE_COUNT.
+struct ChargeRequest {
+    std::int32_t codice = 0;
+    Surname cognome;
+    ChargeRequest* next = nullptr;
+};
+
+// One subscriber in one service's tree, keyed by surname.
+struct SubscriberEntry {
+    // Wider than the units added to it, so a total that keeps growing for a
+    // whole run can never wrap round to a negative figure.
+    std::int64_t scatti = 0;
+    Surname cognome;
+    SubscriberEntry* left = nullptr;
+    SubscriberEntry* right = nullptr;
+};
+
+using ChargeQueue = common::Queue<ChargeRequest>;
+
+// Copies `entry`'s service code and surname into a new record at the tail of `queue`.
+void enqueue_charge_request(ChargeQueue& queue, const ChargeRequest& entry);
+
+// Adds `units` to the total of `surname` in the tree hanging from `link`,
+// making the surname's node (with `units` as its total) when it is absent.
+// The tree is never rebalanced: its shape follows the order of first arrival.
+void add_units(SubscriberEntry*& link, const Surname& surname, std::int32_t units);
+
+// One line per subscriber, in ascending surname order; nothing for an empty tree.
+void print_subscribers(common::Console& console, const SubscriberEntry* root);
+
+}  // namespace unitcharge
