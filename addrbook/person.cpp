@@ -1,0 +1,73 @@
+// The book's ordered list and its prints.
+#include "person.h"
+
+namespace addrbook {
+
+void link_by_surname(Person*& book, Person* person) {
+    Person** link = &book;  // the link the new person will take the place of
+    while (*link != nullptr && compare((*link)->cognome, person->cognome) <= 0) {
+        link = &(*link)->next;
+    }
+    person->next = *link;
+    *link = person;
+}
+
+Person* unlink_by_name(Person*& book, const Word& cognome, const Word& nome) {
+    for (Person** link = &book; *link != nullptr; link = &(*link)->next) {
+        Person* found = *link;
+        if (found->cognome == cognome && found->nome == nome) {
+            *link = found->next;
+            found->next = nullptr;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+const Person* find_by_name(const Person* book, const Word& cognome, const Word& nome) {
+    for (const Person* p = book; p != nullptr; p = p->next) {
+        if (p->cognome == cognome && p->nome == nome) return p;
+    }
+    return nullptr;
+}
+
+void print_person(common::Console& console, const Person& person) {
+    // Plain writes rather than a format: a large book prints many lines.
+    console.write(person.cognome.view());
+    console.write(" ");
+    console.write(person.nome.view());
+    console.write(" ");
+    console.write(person.indirizzo.view());
+    console.write(" ");
+    console.write(person.professione.view());
+    console.write(" ");
+    console.write(person.tel.view());
+    console.write("\n");
+}
+
+void print_ascending(common::Console& console, const Person* book) {
+    for (const Person* p = book; p != nullptr; p = p->next) print_person(console, *p);
+}
+
+void print_descending(common::Console& console, Person* book) {
+    // Forward: each person's `next` is turned to point at the one before it.
+    Person* before = nullptr;
+    Person* current = book;
+    while (current != nullptr) {
+        Person* following = current->next;
+        current->next = before;
+        before = current;
+        current = following;
+    }
+    // Back: print, and turn each link forward again.
+    Person* after = nullptr;
+    while (before != nullptr) {
+        print_person(console, *before);
+        Person* earlier = before->next;
+        before->next = after;
+        after = before;
+        before = earlier;
+    }
+}
+
+}  // namespace addrbook
