@@ -13,27 +13,27 @@
 namespace callswitch {
 
 constexpr int SUBSCRIBER_COUNT = 5;
-constexpr int OUT_QUEUE_COUNT = 4;     // lettered A to D
-constexpr std::int32_t NO_QUEUE = 4;   // `out_queue` of a subscriber that never called
+constexpr int OUT_QUEUE_COUNT = 4;    // lettered A to D
+constexpr std::int32_t NO_QUEUE = 4;  // `out_queue` of a subscriber that never called
 constexpr std::int32_t TYPE_RELEASE = 0;
 constexpr std::int32_t TYPE_SET_UP = 1;
 
 struct Subscriber {
-    common::Text<8> sorgente;      // the subscriber's number
+    common::Text<8> sorgente;  // the subscriber's number
     // Units charged so far. Wider than the 32 bits a counter of this kind
     // usually gets, so that no session, however long, can overflow it.
     std::int64_t conteggio = 0;
-    std::int32_t type = 0;         // 1 while a call is in progress, 0 while free
+    std::int32_t type = 0;  // 1 while a call is in progress, 0 while free
     std::int32_t out_queue = NO_QUEUE;
-    std::time_t data = 0;          // when the call in progress began; 0 while free
+    std::time_t data = 0;  // when the call in progress began; 0 while free
 };
 
 using SubscriberTable = Subscriber[SUBSCRIBER_COUNT];
 
 struct CallRequest {
-    std::int32_t type = 0;         // 1 set-up, 0 release; anything else is kept as typed
-    common::Text<7> sorgente;      // the calling subscriber's number
-    common::Text<13> destinazione; // the number called; never read by the routing
+    std::int32_t type = 0;          // 1 set-up, 0 release; anything else is kept as typed
+    common::Text<7> sorgente;       // the calling subscriber's number
+    common::Text<13> destinazione;  // the number called; never read by the routing
     CallRequest* next = nullptr;
 };
 
