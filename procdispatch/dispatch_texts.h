@@ -1,0 +1,52 @@
+// Every text the two dispatchers print, in one place. The two programs share
+// all of them but the menu and choice 1's texts, which belong to the second
+// structure: the selection tree of proctree or the selection stack of procstack.
+#pragma once
+
+#include <string_view>
+
+#include "menu.h"
+
+namespace procdispatch {
+
+// ---- the menus ----
+inline constexpr common::MenuTexts PROCTREE_MENU{
+    "\n MAIN MENU':\n\t\t1- VISUALIZZA ALBERO.\n\t\t2- VISUALIZZA LISTA DOPPIAMENTE "
+    "COC.\n\t\t3- INCODA GENERICA.\n\t\t4- PROCESSI A B D \n\t\t5- VISUALIZZA CODE "
+    "IN.\n\t\t6- VISUALIZZA CODE OUT.\n\t\t0- EXIT.",
+    6, "ERROR NUMERO ERRATO", "END COMPUTATION\n"};
+
+inline constexpr common::MenuTexts PROCSTACK_MENU{
+    "\n MAIN MENU':\n\t\t1- VISUALIZZA PILA.\n\t\t2- VISUALIZZA LISTA DOPPIAMENTE "
+    "COC.\n\t\t3- INCODA GENERICA.\n\t\t4- PROCESSI A B D \n\t\t5- VISUALIZZA CODE "
+    "IN.\n\t\t6- VISUALIZZA CODE OUT.\n\t\t0- EXIT.",
+    6, "ERROR NUMERO ERRATO", "END COMPUTATION\n"};
+
+// ---- the request dialogue (choice 3) ----
+inline constexpr const char* QUEUE_NUMBER_PROMPT = "inserisci numero coda da 0 a %d:";
+inline constexpr std::string_view BAD_QUEUE_NUMBER_TEXT = " numero errato";
+inline constexpr std::string_view DESTINATION_PROMPT = "inserisci destinazione:";
+inline constexpr std::string_view SELECTION_PROMPT = "inserisci selezione:";
+inline constexpr std::string_view DATA_PROMPT = "inserisci dati:";
+
+// ---- the queue prints (choices 5 and 6) ----
+inline constexpr const char* QUEUE_HEADER = "\nCoda Num : %d\n";
+inline constexpr const char* REQUEST_LINE = "Selezione=%d \tDati=%s \tDestinazione=%d \n";
+inline constexpr const char* DELIVERY_LINE = "Selezione=%d\tDati=%s \n";
+
+// ---- the ordered list (choice 2) ----
+inline constexpr std::string_view LIST_HEADER = "LISTA :\n";
+inline constexpr std::string_view LIST_EMPTY_TEXT = "ERRORE LISTA VUOTA\n";
+inline constexpr const char* LIST_LINE = "\tSelezione=%d\tDati=%s \n";
+
+// ---- proctree's selection tree (choice 1) ----
+inline constexpr std::string_view TREE_HEADER = "ALBERO :\n";
+inline constexpr std::string_view TREE_EMPTY_TEXT = "ERRORE ALBERO VUOTO\n";
+inline constexpr const char* TREE_LINE = "\tSelezione=%d \tDati =%s \n";
+
+// ---- procstack's selection stack (choice 1) ----
+inline constexpr std::string_view STACK_HEADER = "PILA :\n";
+inline constexpr std::string_view STACK_EMPTY_TEXT = "ERRORE PILA VUOTA\n";
+inline constexpr const char* STACK_LINE = "\tSelezione=%d\tDati=%s \n";  // the list's line
+
+}  // namespace procdispatch

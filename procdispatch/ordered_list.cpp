@@ -1,0 +1,53 @@
+// The ordered doubly linked list: insertion at its place, print, release.
+#include "ordered_list.h"
+
+#include "dispatch_texts.h"
+#include "queue.h"
+
+namespace procdispatch {
+
+void insert_in_list(ListEntry*& list_head, const Request& request) {
+    ListEntry* entry = new ListEntry{request.selezione, request.dati, nullptr, nullptr};
+    if (list_head == nullptr) {
+        list_head = entry;
+        return;
+    }
+    ListEntry* q = list_head;
+    while (!(entry->selezione < q->selezione)) {
+        if (q->next == nullptr) {  // no greater key anywhere: append after the last
+            entry->prev = q;
+            q->next = entry;
+            return;
+        }
+        q = q->next;
+    }
+    entry->next = q;  // q is the first entry with a greater key
+    entry->prev = q->prev;
+    if (q->prev != nullptr) {
+        q->prev->next = entry;
+    } else {
+        list_head = entry;
+    }
+    q->prev = entry;
+}
+
+void print_list(common::Console& console, const ListEntry* first) {
+    for (const ListEntry* e = first; e != nullptr; e = e->next) {
+        console.print(LIST_LINE, e->selezione, e->dati->c_str());
+    }
+}
+
+void show_list(common::Console& console, const ListEntry* list_head) {
+    if (list_head == nullptr) {
+        console.write(LIST_EMPTY_TEXT);
+        return;
+    }
+    console.write(LIST_HEADER);
+    print_list(console, list_head);
+}
+
+void delete_list(ListEntry* list_head) {
+    common::delete_chain(list_head);
+}
+
+}  // namespace procdispatch

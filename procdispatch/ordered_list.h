@@ -1,0 +1,38 @@
+// The ordered doubly linked list of both dispatchers: the requests taken from
+// odd-numbered input queues, ascending by `selezione`, equal keys in the order
+// they came. Entries are only added and printed; the list ends with the run.
+//
+// Invariants: along `next` from `list_head` the keys never decrease, and equal
+// keys lie in insertion order; every entry's `next` has it as its `prev`; the
+// first entry's `prev` is null. There is no link to the last entry, so an
+// insertion walks from the head: O(n).
+#pragma once
+
+#include <cstdint>
+
+#include "console.h"
+#include "requests.h"
+
+namespace procdispatch {
+
+struct ListEntry {
+    std::int32_t selezione = 0;
+    const DataText* dati = nullptr;  // the request's text, shared, not owned
+    ListEntry* next = nullptr;
+    ListEntry* prev = nullptr;
+};
+
+// Links a new entry with `request`'s key and text before the first entry with
+// a greater key (after all equal ones); may make it the new `list_head`.
+void insert_in_list(ListEntry*& list_head, const Request& request);
+
+// One line per entry, from `first` along `next` to the end.
+void print_list(common::Console& console, const ListEntry* first);
+
+// Choice 2: the whole list under its header, or the text of an empty list.
+void show_list(common::Console& console, const ListEntry* list_head);
+
+// Releases every entry (not the texts, which the deliveries own).
+void delete_list(ListEntry* list_head);
+
+}  // namespace procdispatch

@@ -1,0 +1,44 @@
+// procstack's selection stack: the requests taken from even-numbered input
+// queues, every one of them, the most recently pushed on top. Only pushed and
+// printed; it ends with the run.
+#pragma once
+
+#include <cstdint>
+
+#include "console.h"
+#include "dispatch_texts.h"
+#include "requests.h"
+
+namespace procdispatch {
+
+struct StackEntry {
+    std::int32_t selezione = 0;
+    const DataText* dati = nullptr;  // the request's text, shared, not owned
+    StackEntry* next = nullptr;      // the entry below; null on the bottom one
+};
+
+// Puts a new entry with `request`'s key and text on top. O(1).
+void push_on_stack(StackEntry*& stack_top, const Request& request);
+
+// One line per entry, from `entry` along `next` down to the bottom.
+void print_stack(common::Console& console, const StackEntry* entry);
+
+// Choice 1 of procstack: the whole stack under its header, or the text of an empty stack.
+void show_stack(common::Console& console, const StackEntry* stack_top);
+
+// The second structure of procstack, as the dispatcher's menu and dispatch see it.
+struct SelectionStack {
+    static constexpr const common::MenuTexts& MENU = PROCSTACK_MENU;
+
+    StackEntry* stack_top = nullptr;
+
+    SelectionStack() = default;
+    SelectionStack(const SelectionStack&) = delete;
+    SelectionStack& operator=(const SelectionStack&) = delete;
+    ~SelectionStack();  // releases every entry, not the texts
+
+    void enter(const Request& request) { push_on_stack(stack_top, request); }
+    void show(common::Console& console) const { show_stack(console, stack_top); }
+};
+
+}  // namespace procdispatch

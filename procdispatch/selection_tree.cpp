@@ -1,0 +1,35 @@
+// The selection tree: insertion by key, the descending print, release.
+#include "selection_tree.h"
+
+#include "tree.h"
+
+namespace procdispatch {
+
+void insert_in_tree(TreeEntry*& tree_root, const Request& request) {
+    const std::int32_t key = request.selezione;
+    TreeEntry** link = common::find_link(&tree_root, [key](const TreeEntry& e) {
+        return key < e.selezione ? -1 : (key > e.selezione ? 1 : 0);
+    });
+    if (*link != nullptr) return;  // the key keeps the text of its first request
+    *link = new TreeEntry{key, request.dati, nullptr, nullptr};
+}
+
+void print_tree(common::Console& console, const TreeEntry* entry) {
+    common::walk_descending(
+        entry, [&](const TreeEntry& e) { console.print(TREE_LINE, e.selezione, e.dati->c_str()); });
+}
+
+void show_tree(common::Console& console, const TreeEntry* tree_root) {
+    if (tree_root == nullptr) {
+        console.write(TREE_EMPTY_TEXT);
+        return;
+    }
+    console.write(TREE_HEADER);
+    print_tree(console, tree_root);
+}
+
+SelectionTree::~SelectionTree() {
+    common::delete_tree(tree_root);
+}
+
+}  // namespace procdispatch
