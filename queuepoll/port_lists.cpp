@@ -1,0 +1,29 @@
+// portpoll's output lists by port: filing by priority and printing.
+#include "port_lists.h"
+
+#include "queue.h"
+
+namespace queuepoll {
+
+void insert_by_priority(PortRequest*& head, PortRequest* request) {
+    PortRequest** link = &head;  // the link the request will take the place of
+    while (*link != nullptr && request->priorita >= (*link)->priorita) link = &(*link)->next;
+    request->next = *link;
+    *link = request;
+}
+
+void print_list(common::Console& console, const PortRequest* first) {
+    for (const PortRequest* r = first; r != nullptr; r = r->next) {
+        console.print("\tPriorita'=%d \tPorta di uscita =%d \tDati=%s  \n", r->priorita,
+                      r->porta_uscita, r->dati.c_str());
+    }
+}
+
+void delete_output_lists(OutputLists& lists) {
+    for (PortRequest*& head : lists) {
+        common::delete_chain(head);
+        head = nullptr;
+    }
+}
+
+}  // namespace queuepoll
