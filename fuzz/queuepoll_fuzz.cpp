@@ -1,0 +1,18 @@
+// Feeds arbitrary bytes to a whole portpoll or codepoll dialogue in memory;
+// the first byte chooses the program.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "queuepoll.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    common::Console console(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    if (data[0] & 1) {
+        queuepoll::run_codepoll(console);
+    } else {
+        queuepoll::run_portpoll(console);
+    }
+    return 0;
+}
