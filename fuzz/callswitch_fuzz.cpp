@@ -1,0 +1,110 @@
+// Feeds arbitrary bytes to a whole callswitch dialogue in memory, then replays
+// the same bytes as requests routed in batches beside a plain model of the
+// switch, checking the printed texts, the subscribers and the OUT queues.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "callswitch.h"
+
+namespace {
+
+void check(bool holds) {
+    if (!holds) std::abort();
+}
+
+// The subscribers' numbers and the requests' are drawn from these few, so
+// shared numbers, unknown prefixes and strangers are all common.
+constexpr const char* SOURCES[] = {"7201", "31", "4299", "55", "00", "7", "72", "\xE8"};
+
+struct ModelSubscriber {
+    std::int64_t conteggio = 0;
+    bool busy = false;
+    int queue = callswitch::NO_QUEUE;
+    std::time_t data = 0;
+};
+
+void replay_on_model(const std::uint8_t* data, std::size_t size) {
+    if (size < callswitch::SUBSCRIBER_COUNT) return;
+    callswitch::CallswitchState state;
+    std::string numbers[callswitch::SUBSCRIBER_COUNT];
+    for (int i = 0; i < callswitch::SUBSCRIBER_COUNT; ++i) {
+        numbers[i] = SOURCES[data[i] & 7];
+        state.subscribers[i].sorgente.assign(numbers[i]);
+    }
+    ModelSubscriber model[callswitch::SUBSCRIBER_COUNT];
+    std::vector<std::string> out_queues[callswitch::OUT_QUEUE_COUNT];
+    const std::string prefixes[callswitch::OUT_QUEUE_COUNT] = {"72", "31", "42", "00"};
+    common::Console console("");
+    std::time_t reading = 0;
+    common::TestClock clock(0);
+    std::string expected;
+
+    for (std::size_t i = callswitch::SUBSCRIBER_COUNT; i < size; ++i) {
+        const std::uint8_t byte = data[i];
+        if (byte >= 0xF0) {  // route what is waiting
+            clock.set(++reading);
+            callswitch::route_all(console, state, clock);
+            check(state.in_queue.empty());
+            check(console.output() == expected);
+            continue;
+        }
+        callswitch::CallRequest request;
+        request.type = (byte & 3) - 1;  // -1 to 2
+        const std::string source = SOURCES[(byte >> 2) & 7];
+        request.sorgente.assign(source);
+        request.destinazione.assign("1");
+        callswitch::enqueue_request(state.in_queue, request);
+
+        // The same request applied to the model, as routing will apply it.
+        int who = 0;
+        while (who < callswitch::SUBSCRIBER_COUNT && numbers[who] != source) ++who;
+        if (who == callswitch::SUBSCRIBER_COUNT) continue;
+        ModelSubscriber& s = model[who];
+        if (!s.busy && request.type == 1) {
+            for (int q = 0; q < callswitch::OUT_QUEUE_COUNT; ++q) {
+                if (source.substr(0, 2) != prefixes[q]) continue;
+                out_queues[q].push_back(source);
+                s.busy = true;
+                s.queue = q;
+                s.data = reading + 1;  // the reading of the next routing
+                expected += std::string("\n In coda: ") + static_cast<char>('A' + q) + " ";
+            }
+        } else if (s.busy && request.type == 0) {
+            s.busy = false;
+            s.data = 0;
+            s.conteggio += s.queue < 2 ? 1 : 2;
+        }
+    }
+    clock.set(++reading);
+    callswitch::route_all(console, state, clock);
+    check(console.output() == expected);
+    for (int i = 0; i < callswitch::SUBSCRIBER_COUNT; ++i) {
+        const callswitch::Subscriber& s = state.subscribers[i];
+        check(s.conteggio == model[i].conteggio && s.type == (model[i].busy ? 1 : 0) &&
+              s.out_queue == model[i].queue && s.data == model[i].data);
+    }
+    for (int q = 0; q < callswitch::OUT_QUEUE_COUNT; ++q) {
+        std::size_t at = 0;
+        for (const callswitch::CallRequest* r = state.out_queues[q].head; r; r = r->next) {
+            check(at < out_queues[q].size() && r->sorgente.view() == out_queues[q][at]);
+            ++at;
+        }
+        check(at == out_queues[q].size());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        common::Console console(std::string_view(reinterpret_cast<const char*>(data), size));
+        common::TestClock clock{1000, 0, 5000000000LL, -1};
+        callswitch::run_callswitch(console, clock);
+    }
+    replay_on_model(data, size);
+    return 0;
+}
