@@ -1,0 +1,293 @@
+// Tests of the dispatchers' structures: the ordered list (order, ties, prev
+// links), the selection tree (descending, first text wins), the selection
+// stack (newest first), the dispatch in passes, and chains a million deep.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dispatcher.h"
+#include "tree.h"
+
+namespace {
+
+using namespace procdispatch;
+
+using Entries = std::vector<std::pair<std::int32_t, std::string>>;
+
+// Owns the texts that the entries under test only refer to.
+class Texts {
+  public:
+    Request request(std::int32_t key, const std::string& word) {
+        texts_.emplace_back();
+        texts_.back().assign(word);
+        return Request{&texts_.back(), 0, key, nullptr};
+    }
+
+  private:
+    std::deque<DataText> texts_;
+};
+
+template <class Entry>
+Entries along_next(const Entry* first) {
+    Entries result;
+    for (; first != nullptr; first = first->next)
+        result.emplace_back(first->selezione, first->dati->c_str());
+    return result;
+}
+
+Entries descending(const TreeEntry* root) {
+    Entries result;
+    common::walk_descending(
+        root, [&](const TreeEntry& e) { result.emplace_back(e.selezione, e.dati->c_str()); });
+    return result;
+}
+
+// The list's links agree both ways, and its keys never decrease.
+void expect_list_links_right(const ListEntry* head) {
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->prev, nullptr);
+    for (const ListEntry* e = head; e->next != nullptr; e = e->next) {
+        EXPECT_EQ(e->next->prev, e) << "after key " << e->selezione;
+        EXPECT_LE(e->selezione, e->next->selezione);
+    }
+}
+
+struct KeyCase {
+    const char* name;
+    std::vector<std::int32_t> keys;  // entered in this order, texts "t0", "t1", ...
+    Entries list;                    // the list from its head
+    Entries tree;                    // the tree, greatest key first
+    Entries stack;                   // the stack from its top
+};
+
+const KeyCase KEY_CASES[] = {
+    {"repeated key",
+     {5, 9, 1, 5},
+     {{1, "t2"}, {5, "t0"}, {5, "t3"}, {9, "t1"}},
+     {{9, "t1"}, {5, "t0"}, {1, "t2"}},
+     {{5, "t3"}, {1, "t2"}, {9, "t1"}, {5, "t0"}}},
+    {"negative keys",
+     {2, -3, 0},
+     {{-3, "t1"}, {0, "t2"}, {2, "t0"}},
+     {{2, "t0"}, {0, "t2"}, {-3, "t1"}},
+     {{0, "t2"}, {-3, "t1"}, {2, "t0"}}},
+    {"ends of the 32-bit range",
+     {0, INT_MAX, INT_MIN, -1, INT_MIN, INT_MAX},
+     {{INT_MIN, "t2"}, {INT_MIN, "t4"}, {-1, "t3"}, {0, "t0"}, {INT_MAX, "t1"}, {INT_MAX, "t5"}},
+     {{INT_MAX, "t1"}, {0, "t0"}, {-1, "t3"}, {INT_MIN, "t2"}},
+     {{INT_MAX, "t5"}, {INT_MIN, "t4"}, {-1, "t3"}, {INT_MIN, "t2"}, {INT_MAX, "t1"}, {0, "t0"}}},
+    {"each key smaller than all before",
+     {3, 2, 1},
+     {{1, "t2"}, {2, "t1"}, {3, "t0"}},
+     {{3, "t0"}, {2, "t1"}, {1, "t2"}},
+     {{1, "t2"}, {2, "t1"}, {3, "t0"}}},
+    {"all keys equal",
+     {7, 7, 7},
+     {{7, "t0"}, {7, "t1"}, {7, "t2"}},
+     {{7, "t0"}},
+     {{7, "t2"}, {7, "t1"}, {7, "t0"}}},
+};
+
+TEST(Structures, EachOrdersItsEntriesAsItShould) {
+    for (const KeyCase& c : KEY_CASES) {
+        Texts texts;
+        ListEntry* list_head = nullptr;
+        SelectionTree tree;
+        SelectionStack stack;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            const Request request = texts.request(c.keys[i], "t" + std::to_string(i));
+            insert_in_list(list_head, request);
+            expect_list_links_right(list_head);
+            tree.enter(request);
+            stack.enter(request);
+        }
+        EXPECT_EQ(along_next(list_head), c.list) << c.name;
+        EXPECT_EQ(descending(tree.tree_root), c.tree) << c.name;
+        EXPECT_EQ(along_next(stack.stack_top), c.stack) << c.name;
+        delete_list(list_head);
+    }
+}
+
+TEST(OrderedList, ANewSmallestKeyBecomesTheHeadAndTheFormerHeadPointsBack) {
+    Texts texts;
+    ListEntry* list_head = nullptr;
+    insert_in_list(list_head, texts.request(4, "a"));
+    insert_in_list(list_head, texts.request(8, "b"));
+    ListEntry* former = list_head;
+    insert_in_list(list_head, texts.request(-1, "c"));
+    EXPECT_NE(list_head, former);
+    EXPECT_EQ(list_head->next, former);
+    EXPECT_EQ(former->prev, list_head);
+    // An entry between two others is linked both ways to both.
+    insert_in_list(list_head, texts.request(6, "d"));
+    const ListEntry* middle = former->next;
+    EXPECT_EQ(middle->selezione, 6);
+    EXPECT_EQ(middle->prev, former);
+    EXPECT_EQ(middle->next->prev, middle);
+    delete_list(list_head);
+}
+
+TEST(Structures, PrintsFollowTheirOwnLayout) {
+    Texts texts;
+    SelectionTree tree;
+    SelectionStack stack;
+    ListEntry* list_head = nullptr;
+    for (const Request& r : {texts.request(1, "uno"), texts.request(-2, "\xE8")}) {
+        tree.enter(r);
+        stack.enter(r);
+        insert_in_list(list_head, r);
+    }
+    common::Console console("");
+    tree.show(console);
+    stack.show(console);
+    show_list(console, list_head);
+    EXPECT_EQ(console.output(),
+              "ALBERO :\n\tSelezione=1 \tDati =uno \n\tSelezione=-2 \tDati =\xE8 \n"
+              "PILA :\n\tSelezione=-2\tDati=\xE8 \n\tSelezione=1\tDati=uno \n"
+              "LISTA :\n\tSelezione=-2\tDati=\xE8 \n\tSelezione=1\tDati=uno \n");
+    delete_list(list_head);
+}
+
+// ---- the dispatch ----
+
+// Enters requests as the dialogue would: one new text each, owned by the request.
+struct Typed {
+    int queue;
+    std::int32_t destinazione;
+    std::int32_t selezione;
+    const char* dati;
+};
+
+template <class Selection>
+void enter_all(DispatcherState<Selection>& state, std::initializer_list<Typed> requests) {
+    for (const Typed& t : requests) {
+        DataText* text = new DataText;
+        text->assign(t.dati);
+        enqueue_request(state.in_queues[t.queue], text, t.destinazione, t.selezione);
+    }
+}
+
+std::vector<std::string> texts_of(const Delivery* first) {
+    std::vector<std::string> result;
+    for (; first != nullptr; first = first->next) result.emplace_back(first->dati->c_str());
+    return result;
+}
+
+TEST(Dispatch, TakesOneRequestPerQueuePerPassInQueueOrder) {
+    DispatcherState<SelectionStack> state;
+    enter_all(state, {{8, 1, 1, "c0"},
+                      {0, 1, 2, "a0"},
+                      {3, 1, 3, "b0"},
+                      {0, 1, 4, "a1"},
+                      {8, 1, 5, "c1"},
+                      {0, 1, 6, "a2"},
+                      {0, 2, 7, "a3"}});
+    dispatch_all(state);
+    for (const RequestQueue& queue : state.in_queues) EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(texts_of(state.out_queues[1].head),
+              (std::vector<std::string>{"a0", "b0", "c0", "a1", "c1", "a2"}));
+    EXPECT_EQ(texts_of(state.out_queues[2].head), (std::vector<std::string>{"a3"}));
+    // Parity of the input queue decides, not the key: queue 3 is odd, 0 and 8 even.
+    EXPECT_EQ(along_next(state.list_head), (Entries{{3, "b0"}}));
+    EXPECT_EQ(along_next(state.selection.stack_top),
+              (Entries{{7, "a3"}, {6, "a2"}, {5, "c1"}, {4, "a1"}, {1, "c0"}, {2, "a0"}}));
+}
+
+TEST(Dispatch, DeliveryAndEntryShareTheOneTextOfTheRequest) {
+    DispatcherState<SelectionTree> state;
+    enter_all(state, {{0, 4, 1, "P1"}, {0, 4, 2, "P2"}, {1, 4, 3, "P3"}});
+    const DataText* p1 = state.in_queues[0].head->dati;
+    const DataText* p3 = state.in_queues[1].head->dati;
+    dispatch_all(state);
+    EXPECT_EQ(texts_of(state.out_queues[4].head), (std::vector<std::string>{"P1", "P3", "P2"}));
+    EXPECT_EQ(state.out_queues[4].head->dati, p1);
+    EXPECT_EQ(state.selection.tree_root->dati, p1);
+    EXPECT_EQ(state.out_queues[4].head->next->dati, p3);
+    EXPECT_EQ(state.list_head->dati, p3);
+}
+
+TEST(Dispatch, ALaterDispatchTakesOnlyNewRequestsAndKeepsEverythingEarlier) {
+    DispatcherState<SelectionTree> state;
+    dispatch_all(state);  // nothing waiting: nothing changes
+    EXPECT_EQ(state.list_head, nullptr);
+    EXPECT_EQ(state.selection.tree_root, nullptr);
+    for (const DeliveryQueue& queue : state.out_queues) EXPECT_TRUE(queue.empty());
+
+    enter_all(state, {{2, 5, 10, "first"}, {1, 5, 20, "odd"}});
+    dispatch_all(state);
+    enter_all(state, {{4, 5, 10, "again"}, {6, 5, 30, "new"}, {1, 5, 20, "odd2"}});
+    dispatch_all(state);
+    EXPECT_EQ(texts_of(state.out_queues[5].head),
+              (std::vector<std::string>{"odd", "first", "odd2", "again", "new"}));
+    // Both requests with key 10 were delivered; the tree keeps the first one's text.
+    EXPECT_EQ(descending(state.selection.tree_root), (Entries{{30, "new"}, {10, "first"}}));
+    EXPECT_EQ(along_next(state.list_head), (Entries{{20, "odd"}, {20, "odd2"}}));
+}
+
+// ---- a million deep ----
+
+constexpr int DEPTH = 1000000;
+
+// Counts the lines of a print and keeps its first and last.
+struct Lines {
+    std::size_t count = 0;
+    std::string first, last;
+};
+
+Lines lines_of(const std::string& text) {
+    Lines lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        if (lines.count++ == 0) lines.first = line;
+        lines.last = line;
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
+    DataText text;
+    text.assign("x");
+    {
+        // Keys in ascending order make a chain along `right`; built directly,
+        // since inserting them one by one costs quadratic time by design.
+        SelectionTree tree;
+        TreeEntry** link = &tree.tree_root;
+        for (int i = 0; i < DEPTH; ++i) {
+            *link = new TreeEntry{i, &text, nullptr, nullptr};
+            link = &(*link)->right;
+        }
+        common::Console console("");
+        tree.show(console);
+        Lines lines = lines_of(console.output());
+        EXPECT_EQ(lines.count, DEPTH + 1u);
+        EXPECT_EQ(lines.first, "ALBERO :");
+        EXPECT_EQ(lines.last, "\tSelezione=0 \tDati =x ");
+    }
+    {
+        // Every key smaller than the ones before: each insertion is at the head.
+        ListEntry* list_head = nullptr;
+        SelectionStack stack;
+        Request request{&text, 0, 0, nullptr};
+        for (int i = DEPTH; i > 0; --i) {
+            request.selezione = i;
+            insert_in_list(list_head, request);
+            stack.enter(request);
+        }
+        common::Console console("");
+        show_list(console, list_head);
+        stack.show(console);
+        Lines lines = lines_of(console.output());
+        EXPECT_EQ(lines.count, 2 * (DEPTH + 1u));
+        EXPECT_EQ(lines.last, "\tSelezione=1000000\tDati=x ");
+        delete_list(list_head);
+    }
+}
+
+}  // namespace
