@@ -11,22 +11,24 @@ The program's output goes to /dev/null; the best of N runs is reported.
 """
 import argparse
 import os
-import resource
 import subprocess
 import sys
 import time
 
 
 def measure(argv, session_path):
-    """Runs argv with the session on stdin; returns (seconds, peak KiB)."""
+    """Runs argv with the session on stdin; returns (seconds, peak KiB).
+
+    GNU time reports the peak resident size of the program alone, which the
+    rusage of a child forked from this interpreter would not."""
     with open(session_path, "rb") as stdin, open(os.devnull, "wb") as stdout:
         start = time.perf_counter()
-        proc = subprocess.Popen(argv, stdin=stdin, stdout=stdout)
-        _, status, usage = os.wait4(proc.pid, 0)
+        done = subprocess.run(["/usr/bin/time", "-f", "%M", *argv], stdin=stdin, stdout=stdout,
+                              stderr=subprocess.PIPE, text=True)
         elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f"{argv[0]} exited with status {status}")
-    return elapsed, usage.ru_maxrss
+    if done.returncode != 0:
+        sys.exit(f"{argv[0]} exited with status {done.returncode}: {done.stderr}")
+    return elapsed, int(done.stderr.strip().splitlines()[-1])
 
 
 def best_of(argv, session_path, repeat):

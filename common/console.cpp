@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -12,26 +13,58 @@ namespace common {
 namespace {
 
 // The blanks that separate tokens, as scanf's %s sees them.
-bool is_blank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+constexpr auto BLANKS = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) table[c] = true;
+    return table;
+}();
 
-// Magnitudes beyond this are out of range for either sign; parsing saturates here.
-constexpr std::int64_t MAGNITUDE_CAP = std::int64_t{1} << 32;
+bool is_blank(char c) { return BLANKS[static_cast<unsigned char>(c)]; }
+
+// Reads a token byte by byte and tells whether it is, as a whole, an
+// optional sign and one or more digits with a value in the 32-bit range.
+class NumberScan {
+  public:
+    void feed(unsigned char c) {
+        if (c >= '0' && c <= '9') {
+            ++digits_;
+            magnitude_ = std::min(magnitude_ * 10 + (c - '0'), MAGNITUDE_CAP);
+        } else if (position_ == 0 && (c == '+' || c == '-')) {
+            negative_ = c == '-';
+        } else {
+            only_digits_ = false;
+        }
+        ++position_;
+    }
+    std::optional<std::int32_t> value() const {
+        const std::int64_t value = negative_ ? -magnitude_ : magnitude_;
+        if (!only_digits_ || digits_ == 0 || value < INT32_MIN || value > INT32_MAX) return {};
+        return static_cast<std::int32_t>(value);
+    }
+
+  private:
+    // Magnitudes beyond this are out of range for either sign; counting stops here.
+    static constexpr std::int64_t MAGNITUDE_CAP = std::int64_t{1} << 32;
+    std::size_t position_ = 0;
+    std::size_t digits_ = 0;
+    std::int64_t magnitude_ = 0;
+    bool negative_ = false;
+    bool only_digits_ = true;
+};
 
 }  // namespace
 
 Console::Console(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
     input_.reserve(BUFFER_SIZE);
-    token_.reserve(TOKEN_KEEP);
+    long_token_.reserve(TOKEN_KEEP);
 }
 
 Console::Console(std::string_view input) : input_(input) {
-    token_.reserve(TOKEN_KEEP);
+    long_token_.reserve(TOKEN_KEEP);
 }
 
 Console::Console(Driver driver) : driver_(std::move(driver)) {
-    token_.reserve(TOKEN_KEEP);
+    long_token_.reserve(TOKEN_KEEP);
 }
 
 Console::~Console() {
@@ -55,19 +88,79 @@ void Console::print(const char* format, ...) {
     va_start(args, format);
     std::va_list again;
     va_copy(again, args);
-    std::size_t room = BUFFER_SIZE - out_used_;
-    int length = std::vsnprintf(out_ + out_used_, room, format, args);
-    va_end(args);
-    if (length >= 0 && static_cast<std::size_t>(length) < room) {
-        out_used_ += static_cast<std::size_t>(length);
-    } else if (length >= 0) {
-        // Did not fit behind what is buffered: format it on its own.
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        std::vsnprintf(text.data(), text.size(), format, again);
-        text.pop_back();
-        write(text);
+    if (!format_fast(format, args)) {
+        // A conversion the fast path does not know: let the C library do it all.
+        std::size_t room = BUFFER_SIZE - out_used_;
+        int length = std::vsnprintf(out_ + out_used_, room, format, again);
+        if (length >= 0 && static_cast<std::size_t>(length) < room) {
+            out_used_ += static_cast<std::size_t>(length);
+        } else if (length >= 0) {
+            std::string text(static_cast<std::size_t>(length) + 1, '\0');
+            va_end(again);
+            va_start(again, format);
+            std::vsnprintf(text.data(), text.size(), format, again);
+            text.pop_back();
+            write(text);
+        }
     }
     va_end(again);
+    va_end(args);
+}
+
+// The conversions the programs' texts use (%d, %s, %c, %lld, %%, with an
+// optional 0 flag and width), formatted straight into the buffer. Returns
+// false, having written nothing, for any other conversion.
+bool Console::format_fast(const char* format, std::va_list args) {
+    for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p + 1, '%')) {
+        ++p;
+        if (*p == '0') ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (p[0] == 'l' && p[1] == 'l') p += 2;
+        if (*p != 'd' && *p != 's' && *p != 'c' && *p != '%') return false;
+    }
+    const char* literal = format;
+    for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(literal, '%')) {
+        write(std::string_view(literal, static_cast<std::size_t>(p - literal)));
+        ++p;
+        const bool zero_pad = *p == '0';
+        if (zero_pad) ++p;
+        std::size_t width = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) width = width * 10 + static_cast<std::size_t>(*p - '0');
+        const bool wide = p[0] == 'l' && p[1] == 'l';
+        if (wide) p += 2;
+        char digits[24];
+        std::string_view field;
+        if (*p == '%') {
+            field = "%";
+        } else if (*p == 'c') {
+            digits[0] = static_cast<char>(va_arg(args, int));
+            field = std::string_view(digits, 1);
+        } else if (*p == 's') {
+            field = va_arg(args, const char*);
+        } else {  // 'd'
+            const long long value = wide ? va_arg(args, long long) : va_arg(args, int);
+            unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                     : static_cast<unsigned long long>(value);
+            char* const end = digits + sizeof digits;
+            char* start = end;
+            do {
+                *--start = static_cast<char>('0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude != 0);
+            const std::size_t sign = value < 0 ? 1 : 0;
+            while (zero_pad && static_cast<std::size_t>(end - start) + sign < width &&
+                   start > digits + 1) {
+                *--start = '0';
+            }
+            if (value < 0) *--start = '-';
+            field = std::string_view(start, static_cast<std::size_t>(end - start));
+        }
+        for (std::size_t pad = field.size(); pad < width; ++pad) write(" ");
+        write(field);
+        literal = p + 1;
+    }
+    write(std::string_view(literal));
+    return true;
 }
 
 void Console::flush() {
@@ -113,41 +206,43 @@ bool Console::refill() {
 }
 
 void Console::next_token() {
-    // Skip the blanks before the token.
-    for (;;) {
+    for (;;) {  // skip the blanks before the token
         while (input_pos_ < input_.size() && is_blank(input_[input_pos_])) ++input_pos_;
         if (input_pos_ < input_.size()) break;
         if (!refill()) throw EndOfInput{};
     }
-    token_.clear();
+    const std::size_t start = input_pos_;
+    std::size_t end = start;
+    while (end < input_.size() && !is_blank(input_[end])) ++end;
+    if (end == input_.size()) {
+        next_token_across_reads();  // the token may go on in the next read
+        return;
+    }
+    input_pos_ = end;
+    token_ = std::string_view(input_.data() + start, end - start);
+    token_length_ = token_.size();
+    NumberScan scan;
+    for (char c : token_) scan.feed(static_cast<unsigned char>(c));
+    number_ = scan.value();
+}
+
+void Console::next_token_across_reads() {
+    long_token_.clear();
     token_length_ = 0;
-    bool negative = false;
-    bool only_digits = true;
-    std::size_t digits = 0;
-    std::int64_t magnitude = 0;
+    NumberScan scan;
     for (;;) {
         while (input_pos_ < input_.size()) {
-            unsigned char c = static_cast<unsigned char>(input_[input_pos_]);
+            const char c = input_[input_pos_];
             if (is_blank(c)) break;
             ++input_pos_;
-            if (token_length_ < TOKEN_KEEP) token_.push_back(static_cast<char>(c));
-            if (c >= '0' && c <= '9') {
-                ++digits;
-                magnitude = std::min(magnitude * 10 + (c - '0'), MAGNITUDE_CAP);
-            } else if (token_length_ == 0 && (c == '+' || c == '-')) {
-                negative = c == '-';
-            } else {
-                only_digits = false;
-            }
+            if (token_length_ < TOKEN_KEEP) long_token_.push_back(c);
+            scan.feed(static_cast<unsigned char>(c));
             ++token_length_;
         }
         if (input_pos_ < input_.size() || !refill()) break;  // a blank, or the end, closes it
     }
-    number_.reset();
-    std::int64_t value = negative ? -magnitude : magnitude;
-    if (only_digits && digits > 0 && value >= INT32_MIN && value <= INT32_MAX) {
-        number_ = static_cast<std::int32_t>(value);
-    }
+    token_ = long_token_;
+    number_ = scan.value();
 }
 
 std::optional<std::int32_t> Console::read_number() {

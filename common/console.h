@@ -7,6 +7,7 @@
 // and sees everything written so far, as a user at a terminal would.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -110,8 +111,10 @@ class Console {
     }
 
     void next_token();  // fills token_, token_length_ and number_; throws EndOfInput
-    bool refill();      // flushes, then waits for more input; false at its end
+    void next_token_across_reads();
+    bool refill();  // flushes, then waits for more input; false at its end
     void write_out(const char* bytes, std::size_t count);
+    bool format_fast(const char* format, std::va_list args);
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;
     // Longest token kept in full; longer ones are only measured, since no
@@ -126,7 +129,8 @@ class Console {
     std::string input_;  // bytes read and not yet consumed start at input_pos_
     std::size_t input_pos_ = 0;
 
-    std::string token_;  // at most TOKEN_KEEP bytes of the current token
+    std::string_view token_;  // the current token: in input_, or in long_token_
+    std::string long_token_;  // at most TOKEN_KEEP bytes of a token split between reads
     std::size_t token_length_ = 0;
     std::optional<std::int32_t> number_;
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -35,11 +36,24 @@ struct Text {
     bool empty() const { return bytes[0] == '\0'; }
 };
 
-// strcmp order between two fields; negative, zero or positive.
+// strcmp order between two fields; negative, zero or positive. Fields of one
+// width compare eight bytes at a time as big-endian words, the zero padding
+// standing in for strcmp's terminator.
 template <std::size_t N, std::size_t M>
 int compare(const Text<N>& a, const Text<M>& b) {
     if constexpr (N == M) {
-        return std::memcmp(a.bytes, b.bytes, N);
+        std::size_t i = 0;
+        for (; i + 8 <= N; i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a.bytes + i, 8);
+            std::memcpy(&y, b.bytes + i, 8);
+            if (x != y) {
+                x = __builtin_bswap64(x);
+                y = __builtin_bswap64(y);
+                return x < y ? -1 : 1;
+            }
+        }
+        return i < N ? std::memcmp(a.bytes + i, b.bytes + i, N - i) : 0;
     } else {
         return std::strcmp(a.bytes, b.bytes);
     }

@@ -1,0 +1,14 @@
+// Feeds arbitrary bytes to a whole tollgate dialogue in memory.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "tollgate.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    common::Console console(std::string_view(reinterpret_cast<const char*>(data), size));
+    // Readings that move forward and back, so charges see every kind of elapsed time.
+    common::TestClock clock{1000, 1000, 1180, 900, 5000000000LL, 1000};
+    tollgate::run_tollgate(console, clock);
+    return 0;
+}
