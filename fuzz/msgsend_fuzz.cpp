@@ -1,0 +1,12 @@
+// Feeds arbitrary bytes to a whole msgsend dialogue in memory.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "msgsend.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    common::Console console(std::string_view(reinterpret_cast<const char*>(data), size));
+    msgsend::run_msgsend(console);
+    return 0;
+}
