@@ -28,7 +28,7 @@ void queue_message(common::Console& console, MsgsendState& state, Message& input
     }
     for (;;) {
         console.ask_word(SOURCE_PROMPT, input.sorgente);
-        if (find_route_row(state.routing_table, input.sorgente)) break;
+        if (find_route_row(state.routing_table, input)) break;
         console.write(UNKNOWN_SOURCE_TEXT);
     }
     console.ask_word(DESTINATION_PROMPT, input.destinazione);
@@ -60,7 +60,7 @@ void send_messages(common::Console& console, MsgsendState& state) {
             Message* message = state.input_queues[i].take();
             if (message == nullptr) continue;
             took_one = true;
-            if (std::optional<int> k = find_route_row(state.routing_table, message->sorgente)) {
+            if (std::optional<int> k = find_route_row(state.routing_table, *message)) {
                 RouteRow& row = state.routing_table[*k];
                 message->destinazione = row.destinazioni[i];
                 show_sent_message(console, *message);

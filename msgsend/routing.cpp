@@ -36,9 +36,9 @@ void enqueue_message(MessageQueue& queue, const Word& sorgente, const Word& dest
     queue.append(message);
 }
 
-std::optional<int> find_route_row(const RoutingTable& table, const Word& sorgente) {
+std::optional<int> find_route_row(const RoutingTable& table, const Message& message) {
     for (int k = 0; k < ROW_COUNT; ++k) {
-        if (table[k].sorgente == sorgente) return k;
+        if (table[k].sorgente == message.sorgente) return k;
     }
     return std::nullopt;
 }

@@ -49,9 +49,9 @@ void show_routing_table(common::Console& console, const RoutingTable& table);
 void enqueue_message(MessageQueue& queue, const Word& sorgente, const Word& destinazione,
                      const common::Text<256>& info);
 
-// The first row, in the order 0, 1, whose source equals `sorgente` byte for
-// byte; nothing when neither row holds it.
-std::optional<int> find_route_row(const RoutingTable& table, const Word& sorgente);
+// The first row, in the order 0, 1, whose source equals the message's byte
+// for byte; nothing when neither row holds it.
+std::optional<int> find_route_row(const RoutingTable& table, const Message& message);
 
 // `first` and every message after it, in queue order; nothing for none.
 void show_messages(common::Console& console, const Message* first);

@@ -53,11 +53,15 @@ TEST(Msgsend, FindRouteRowMatchesWholeWordsByteForByte) {
         {"S12", -1}, {"S\xC8", -1}, {"", -1},   {"S2", -1},
     };
     for (const Case& c : cases) {
-        std::optional<int> row = msgsend::find_route_row(state.routing_table, word(c.source));
+        Message message;
+        message.sorgente = word(c.source);
+        std::optional<int> row = msgsend::find_route_row(state.routing_table, message);
         EXPECT_EQ(row.value_or(-1), c.row) << c.source;
     }
     fill_table(state, "S1");  // the same source in both rows
-    EXPECT_EQ(msgsend::find_route_row(state.routing_table, word("S1")), 0);
+    Message tie;
+    tie.sorgente = word("S1");
+    EXPECT_EQ(msgsend::find_route_row(state.routing_table, tie), 0);
 }
 
 TEST(Msgsend, EnqueueCopiesTheCallersWords) {
