@@ -11,6 +11,8 @@ constexpr common::MenuTexts MENU{
     "\n\t\t4- VISUALIZZA CODE IN.\n\t\t0- EXIT.",
     4, "ERROR NUMERO ERRATO", "END COMPUTATION\n"};
 
+constexpr std::string_view QUEUE_PROMPT = "inserisci numero coda da 0 a 2:";
+static_assert(QUEUE_COUNT == 3, "the queue prompt names the highest queue number");
 constexpr std::string_view BAD_QUEUE_TEXT = " numero errato";
 constexpr std::string_view SOURCE_PROMPT = "inserisci sorgente:";
 constexpr std::string_view UNKNOWN_SOURCE_TEXT = " sorgente sconosciuta\n";
@@ -20,8 +22,7 @@ constexpr std::string_view INFO_PROMPT = "inserisci informazione:";
 // Choice 2: one message onto the input queue the user names. A source that no
 // row knows is asked again, so that every queued message has a route.
 void queue_message(common::Console& console, MsgsendState& state, Message& input) {
-    const std::int32_t number = console.ask_number(
-        [&] { console.print("inserisci numero coda da 0 a %d:", QUEUE_COUNT - 1); });
+    const std::int32_t number = console.ask_number(QUEUE_PROMPT);
     if (number < 0 || number >= QUEUE_COUNT) {
         console.write(BAD_QUEUE_TEXT);
         return;
