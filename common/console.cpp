@@ -19,7 +19,9 @@ constexpr auto BLANKS = [] {
     return table;
 }();
 
-bool is_blank(char c) { return BLANKS[static_cast<unsigned char>(c)]; }
+bool is_blank(char c) {
+    return BLANKS[static_cast<unsigned char>(c)];
+}
 
 // Reads a token byte by byte and tells whether it is, as a whole, an
 // optional sign and one or more digits with a value in the 32-bit range.
@@ -71,16 +73,14 @@ Console::~Console() {
     flush();
 }
 
-void Console::write(std::string_view bytes) {
-    if (bytes.size() > BUFFER_SIZE - out_used_) {
-        flush();
-        if (bytes.size() > BUFFER_SIZE) {
-            write_out(bytes.data(), bytes.size());
-            return;
-        }
+void Console::write_through(std::string_view bytes) {
+    flush();
+    if (bytes.size() > BUFFER_SIZE) {
+        write_out(bytes.data(), bytes.size());
+        return;
     }
-    std::memcpy(out_ + out_used_, bytes.data(), bytes.size());
-    out_used_ += bytes.size();
+    std::memcpy(out_, bytes.data(), bytes.size());
+    out_used_ = bytes.size();
 }
 
 void Console::print(const char* format, ...) {

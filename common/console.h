@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,7 +46,11 @@ class Console {
     Console& operator=(const Console&) = delete;
 
     // ---- output ----
-    void write(std::string_view bytes);
+    void write(std::string_view bytes) {
+        if (bytes.size() > BUFFER_SIZE - out_used_) return write_through(bytes);
+        std::memcpy(out_ + out_used_, bytes.data(), bytes.size());
+        out_used_ += bytes.size();
+    }
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void flush();
     // Everything that has left the buffer so far (in-memory consoles only).
@@ -114,6 +119,8 @@ class Console {
     void next_token_across_reads();
     bool refill();  // flushes, then waits for more input; false at its end
     void write_out(const char* bytes, std::size_t count);
+    void write_through(
+        std::string_view bytes);  // flushes first: `bytes` does not fit behind what waits
     bool format_fast(const char* format, std::va_list args);
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;
