@@ -32,17 +32,8 @@ const Person* find_by_name(const Person* book, const Word& cognome, const Word& 
 }
 
 void print_person(common::Console& console, const Person& person) {
-    // Plain writes rather than a format: a large book prints many lines.
-    console.write(person.cognome.view());
-    console.write(" ");
-    console.write(person.nome.view());
-    console.write(" ");
-    console.write(person.indirizzo.view());
-    console.write(" ");
-    console.write(person.professione.view());
-    console.write(" ");
-    console.write(person.tel.view());
-    console.write("\n");
+    console.print("%s %s %s %s %s\n", person.cognome.c_str(), person.nome.c_str(),
+                  person.indirizzo.c_str(), person.professione.c_str(), person.tel.c_str());
 }
 
 void print_ascending(common::Console& console, const Person* book) {

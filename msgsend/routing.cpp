@@ -44,26 +44,16 @@ std::optional<int> find_route_row(const RoutingTable& table, const Message& mess
 }
 
 void show_messages(common::Console& console, const Message* first) {
-    // Written piece by piece: a long queue prints one line per message.
     for (const Message* m = first; m != nullptr; m = m->next) {
-        console.write("\tSorgente=");
-        console.write(m->sorgente.view());
-        console.write(" \tDestinazione=");
-        console.write(m->destinazione.view());
-        console.write(" \tInfo=");
-        console.write(m->info.view());
-        console.write("\n");
+        console.print("\tSorgente=%s \tDestinazione=%s \tInfo=%s\n", m->sorgente.c_str(),
+                      m->destinazione.c_str(), m->info.c_str());
     }
 }
 
 void show_sent_message(common::Console& console, const Message& message) {
-    console.write("\nsorgente : ");
-    console.write(message.sorgente.view());
-    console.write("\ndestinazione : ");
-    console.write(message.destinazione.view());
-    console.write("\ninfo : ");
-    console.write(message.info.view());
-    console.write("\n");
+    console.print("\nsorgente : %s\n", message.sorgente.c_str());
+    console.print("destinazione : %s\n", message.destinazione.c_str());
+    console.print("info : %s\n", message.info.c_str());
 }
 
 }  // namespace msgsend
