@@ -13,6 +13,7 @@
 #include "clock.h"
 #include "console.h"
 #include "pipe_session.h"
+#include "time_zone.h"
 
 using namespace callswitch;
 using common::Console;
@@ -46,21 +47,7 @@ std::string row(const char* padded_number, const char* count, int type, const st
 // Every test runs in universal time, so the time-stamp texts are fixed.
 class Callswitch : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_) saved_ = old;
-        setenv("TZ", "UTC0", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (had_) {
-            setenv("TZ", saved_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
+    test_support::TimeZone zone_{"UTC0"};
 
     // Runs a whole dialogue on `input`; every call starts at `now`.
     static std::string run(const std::string& input, std::time_t now = 1000000000) {

@@ -11,6 +11,7 @@
 #include "queue.h"
 #include "text.h"
 #include "time_stamp.h"
+#include "time_zone.h"
 #include "tree.h"
 
 using common::Console;
@@ -271,31 +272,10 @@ TEST(Clock, TestClockGivesItsReadingsInOrderAndRepeatsTheLast) {
 
 class TimeStamp : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        saved_ = old ? old : "";
-        had_ = old != nullptr;
-    }
-    void TearDown() override {
-        if (had_) {
-            setenv("TZ", saved_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    static void zone(const char* tz) {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-
-  private:
-    std::string saved_;
-    bool had_ = false;
+    test_support::TimeZone zone_{"UTC0"};
 };
 
 TEST_F(TimeStamp, LayoutInUniversalTime) {
-    zone("UTC0");
     struct Case {
         std::time_t stamp;
         const char* text;
@@ -314,7 +294,7 @@ TEST_F(TimeStamp, LayoutInUniversalTime) {
 }
 
 TEST_F(TimeStamp, UsesLocalTime) {
-    zone("CET-1");
+    zone_.set("CET-1");
     EXPECT_STREQ(common::time_stamp_text(0).c_str(), "Thu Jan 01 01:00:00 1970\n");
 }
 

@@ -11,6 +11,7 @@
 
 #include "pipe_session.h"
 #include "time_stamp.h"
+#include "time_zone.h"
 
 namespace {
 
@@ -155,10 +156,8 @@ std::string stamp(std::time_t t) {
 
 class Dialogue : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        setenv("TZ", "UTC0", 1);
-        tzset();
-    }
+    test_support::TimeZone zone_{"UTC0"};
+
     static std::string run(const std::string& input,
                            std::initializer_list<std::time_t> readings = {0}) {
         common::Console console(input);
@@ -313,6 +312,7 @@ TEST_F(Dialogue, EndOfInputAnywhereEndsQuietly) {
 }
 
 TEST(Release, AMillionVehiclesPrintAndAreReleasedWithoutRecursion) {
+    test_support::TimeZone zone("UTC0");
     tollgate::TollgateState state;
     Vehicle** link = &state.shared_list;
     for (int i = 0; i < 1000000; ++i) {
