@@ -1,21 +1,9 @@
 // The subscriber table dialogue, the subscriber operations and the prints.
 #include "subscriber.h"
 
-#include <cstring>
-
 #include "time_stamp.h"
 
 namespace callswitch {
-namespace {
-
-// strcmp equality at the cost of one fixed compare: both fields are zero after
-// their word, and a request's seven bytes always end in a zero, so they match
-// a subscriber's first seven exactly when the two words are equal.
-bool same_number(const common::Text<8>& subscriber, const common::Text<7>& request) {
-    return std::memcmp(subscriber.bytes, request.bytes, sizeof request.bytes) == 0;
-}
-
-}  // namespace
 
 void enter_subscribers(common::Console& console, SubscriberTable& subscribers) {
     console.print("\n %d utenti \n", SUBSCRIBER_COUNT);
@@ -48,7 +36,7 @@ void enqueue_request(RequestQueue& queue, const CallRequest& request) {
 
 int find_subscriber(const SubscriberTable& subscribers, const common::Text<7>& number) {
     for (int i = 0; i < SUBSCRIBER_COUNT; ++i) {
-        if (same_number(subscribers[i].sorgente, number)) return i;  // the lower index wins a tie
+        if (subscribers[i].sorgente == number) return i;  // the lower index wins a tie
     }
     return -1;
 }
