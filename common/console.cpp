@@ -86,42 +86,18 @@ void Console::write_through(std::string_view bytes) {
 void Console::print(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    std::va_list again;
-    va_copy(again, args);
-    if (!format_fast(format, args)) {
-        // A conversion the fast path does not know: let the C library do it all.
-        std::size_t room = BUFFER_SIZE - out_used_;
-        int length = std::vsnprintf(out_ + out_used_, room, format, again);
-        if (length >= 0 && static_cast<std::size_t>(length) < room) {
-            out_used_ += static_cast<std::size_t>(length);
-        } else if (length >= 0) {
-            std::string text(static_cast<std::size_t>(length) + 1, '\0');
-            va_end(again);
-            va_start(again, format);
-            std::vsnprintf(text.data(), text.size(), format, again);
-            text.pop_back();
-            write(text);
-        }
-    }
-    va_end(again);
+    format_into_buffer(format, args);
     va_end(args);
 }
 
-// The conversions the programs' texts use (%d, %s, %c, %lld, %%, with an
-// optional 0 flag and width), formatted straight into the buffer. Returns
-// false, having written nothing, for any other conversion.
-bool Console::format_fast(const char* format, std::va_list args) {
-    for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p + 1, '%')) {
-        ++p;
-        if (*p == '0') ++p;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (p[0] == 'l' && p[1] == 'l') p += 2;
-        if (*p != 'd' && *p != 's' && *p != 'c' && *p != '%') return false;
-    }
+// The conversions the programs' texts use (%d, %s, %c, %lld and %%, with an
+// optional 0 flag and a width) are formatted here straight into the buffer;
+// from the first conversion of any other kind on, the C library does the rest.
+void Console::format_into_buffer(const char* format, std::va_list args) {
     const char* literal = format;
     for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(literal, '%')) {
         write(std::string_view(literal, static_cast<std::size_t>(p - literal)));
-        ++p;
+        const char* conversion = p++;
         const bool zero_pad = *p == '0';
         if (zero_pad) ++p;
         std::size_t width = 0;
@@ -137,30 +113,49 @@ bool Console::format_fast(const char* format, std::va_list args) {
             field = std::string_view(digits, 1);
         } else if (*p == 's') {
             field = va_arg(args, const char*);
-        } else {  // 'd'
+        } else if (*p == 'd') {
             const long long value = wide ? va_arg(args, long long) : va_arg(args, int);
-            unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                     : static_cast<unsigned long long>(value);
-            char* const end = digits + sizeof digits;
-            char* start = end;
-            do {
-                *--start = static_cast<char>('0' + magnitude % 10);
-                magnitude /= 10;
-            } while (magnitude != 0);
-            const std::size_t sign = value < 0 ? 1 : 0;
-            while (zero_pad && static_cast<std::size_t>(end - start) + sign < width &&
-                   start > digits + 1) {
-                *--start = '0';
-            }
-            if (value < 0) *--start = '-';
-            field = std::string_view(start, static_cast<std::size_t>(end - start));
+            field = decimal(value, zero_pad ? width : 0, digits);
+        } else {
+            format_with_library(conversion, args);
+            return;
         }
         for (std::size_t pad = field.size(); pad < width; ++pad) write(" ");
         write(field);
         literal = p + 1;
     }
     write(std::string_view(literal));
-    return true;
+}
+
+// `value` in decimal at the end of `digits`, zero-padded to `zero_width` characters.
+std::string_view Console::decimal(long long value, std::size_t zero_width, char (&digits)[24]) {
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    char* const end = digits + sizeof digits;
+    char* start = end;
+    do {
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    while (static_cast<std::size_t>(end - start) + sign < zero_width && start > digits + 1) {
+        *--start = '0';
+    }
+    if (value < 0) *--start = '-';
+    return std::string_view(start, static_cast<std::size_t>(end - start));
+}
+
+void Console::format_with_library(const char* format, std::va_list args) {
+    std::va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    if (length > 0) {
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), format, again);
+        text.pop_back();
+        write(text);
+    }
+    va_end(again);
 }
 
 void Console::flush() {
@@ -221,9 +216,7 @@ void Console::next_token() {
     input_pos_ = end;
     token_ = std::string_view(input_.data() + start, end - start);
     token_length_ = token_.size();
-    NumberScan scan;
-    for (char c : token_) scan.feed(static_cast<unsigned char>(c));
-    number_ = scan.value();
+    number_scanned_ = false;  // read_number scans it if it wants a number
 }
 
 void Console::next_token_across_reads() {
@@ -242,11 +235,17 @@ void Console::next_token_across_reads() {
         if (input_pos_ < input_.size() || !refill()) break;  // a blank, or the end, closes it
     }
     token_ = long_token_;
-    number_ = scan.value();
+    number_ = scan.value();  // scanned as it went by: only its first bytes are kept
+    number_scanned_ = true;
 }
 
 std::optional<std::int32_t> Console::read_number() {
     next_token();
+    if (!number_scanned_) {
+        NumberScan scan;
+        for (char c : token_) scan.feed(static_cast<unsigned char>(c));
+        number_ = scan.value();
+    }
     return number_;
 }
 

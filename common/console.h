@@ -115,13 +115,15 @@ class Console {
         }
     }
 
-    void next_token();  // fills token_, token_length_ and number_; throws EndOfInput
+    void next_token();  // fills token_ and token_length_; throws EndOfInput
     void next_token_across_reads();
     bool refill();  // flushes, then waits for more input; false at its end
     void write_out(const char* bytes, std::size_t count);
     void write_through(
         std::string_view bytes);  // flushes first: `bytes` does not fit behind what waits
-    bool format_fast(const char* format, std::va_list args);
+    void format_into_buffer(const char* format, std::va_list args);
+    void format_with_library(const char* format, std::va_list args);
+    static std::string_view decimal(long long value, std::size_t zero_width, char (&digits)[24]);
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;
     // Longest token kept in full; longer ones are only measured, since no
@@ -139,7 +141,8 @@ class Console {
     std::string_view token_;  // the current token: in input_, or in long_token_
     std::string long_token_;  // at most TOKEN_KEEP bytes of a token split between reads
     std::size_t token_length_ = 0;
-    std::optional<std::int32_t> number_;
+    std::optional<std::int32_t> number_;  // the token's value, once scanned
+    bool number_scanned_ = false;
 
     char out_[BUFFER_SIZE];
     std::size_t out_used_ = 0;

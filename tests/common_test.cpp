@@ -238,6 +238,17 @@ TEST(Console, PrintFormatsLongTextsWhole) {
     EXPECT_EQ(console.output(), "<" + long_word + "|-5|1099511627776>");
 }
 
+TEST(Console, PrintMatchesPrintfForEveryConversion) {
+    // The texts' own conversions are formatted by the console, any other by
+    // the C library from that conversion on; the bytes must be printf's.
+    Console console("");
+    console.print("%02d:%02d|%3d|%7s|%1d|%c|%%|%lld|%05d|%3lld", 5, 123, 7, "abc", 0, 'Z',
+                  -9223372036854775807LL - 1, -42, 12345LL);
+    console.print("[%d %x %s %5.1f %d]", 1, 255, "z", 2.25, -3);
+    EXPECT_EQ(console.output(),
+              "05:123|  7|    abc|0|Z|%|-9223372036854775808|-0042|12345[1 ff z   2.2 -3]");
+}
+
 // ---- menu loop ----
 
 TEST(Menu, AnswersOutOfRangeAndNonNumbersWithTheErrorText) {
