@@ -56,7 +56,8 @@ void delete_chain(Record* first) {
 template <class Record>
 void delete_queued(Queue<Record>& queue) {
     delete_chain(queue.head);
-    queue.head = queue.tail = nullptr;
+    // `tail` may still name the last record taken, which its taker owns.
+    queue.head = queue.tail = nullptr;  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 }  // namespace common
