@@ -184,6 +184,23 @@ TEST(Console, MeasuresTokensFarLongerThanAnyField) {
     EXPECT_EQ(console.read_number(), 12);
 }
 
+TEST(Console, TokensSplitBetweenReadsAreWhole) {
+    // A pipe may hand over a token in pieces; it is still one token.
+    const std::vector<std::string> pieces = {
+        "12",   "34 -", "0 AB", "C ", std::string(5000, 'x'), std::string(5000, 'x') + " 0000",
+        "07\n", ""};
+    std::size_t next = 0;
+    Console console([&](std::string_view) { return pieces[next++]; });
+    EXPECT_EQ(console.read_number(), 1234);
+    EXPECT_EQ(console.read_number(), 0);  // "-" then "0"
+    Text<8> word;
+    console.ask_word("w:", word);
+    EXPECT_EQ(word.view(), "ABC");
+    console.ask_word("w:", word);  // ten thousand bytes: refused whole, then "000007" fits
+    EXPECT_EQ(word.view(), "000007");
+    EXPECT_EQ(console.output(), "w:w: parola troppo lunga (massimo 7 caratteri)\nw:");
+}
+
 TEST(Console, EndOfInputAtEveryKindOfPrompt) {
     Text<8> word;
     {
