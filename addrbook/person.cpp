@@ -1,27 +1,19 @@
 // The book's ordered list and its prints.
 #include "person.h"
 
+#include "list.h"
+
 namespace addrbook {
 
 void link_by_surname(Person*& book, Person* person) {
-    Person** link = &book;  // the link the new person will take the place of
-    while (*link != nullptr && compare((*link)->cognome, person->cognome) <= 0) {
-        link = &(*link)->next;
-    }
-    person->next = *link;
-    *link = person;
+    common::link_in_order(book, person, [&](const Person& existing) {
+        return compare(person->cognome, existing.cognome) < 0;
+    });
 }
 
 Person* unlink_by_name(Person*& book, const Word& cognome, const Word& nome) {
-    for (Person** link = &book; *link != nullptr; link = &(*link)->next) {
-        Person* found = *link;
-        if (found->cognome == cognome && found->nome == nome) {
-            *link = found->next;
-            found->next = nullptr;
-            return found;
-        }
-    }
-    return nullptr;
+    return common::unlink_first(
+        book, [&](const Person& p) { return p.cognome == cognome && p.nome == nome; });
 }
 
 const Person* find_by_name(const Person* book, const Word& cognome, const Word& nome) {

@@ -1,15 +1,15 @@
 // portpoll's output lists by port: filing by priority and printing.
 #include "port_lists.h"
 
+#include "list.h"
 #include "queue.h"
 
 namespace queuepoll {
 
 void insert_by_priority(PortRequest*& head, PortRequest* request) {
-    PortRequest** link = &head;  // the link the request will take the place of
-    while (*link != nullptr && request->priorita >= (*link)->priorita) link = &(*link)->next;
-    request->next = *link;
-    *link = request;
+    common::link_in_order(head, request, [&](const PortRequest& existing) {
+        return request->priorita < existing.priorita;
+    });
 }
 
 void print_list(common::Console& console, const PortRequest* first) {

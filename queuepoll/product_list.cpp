@@ -1,6 +1,8 @@
 // codepoll's output list by code: filing copies and printing.
 #include "product_list.h"
 
+#include "list.h"
+
 namespace queuepoll {
 
 void insert_by_code(ProductEntry*& head, const ProductRequest& request) {
@@ -8,10 +10,8 @@ void insert_by_code(ProductEntry*& head, const ProductRequest& request) {
     entry->codice = request.codice;
     entry->prodotto = request.prodotto;
     entry->info = request.info;
-    ProductEntry** link = &head;  // the link the entry will take the place of
-    while (*link != nullptr && entry->codice >= (*link)->codice) link = &(*link)->next;
-    entry->next = *link;
-    *link = entry;
+    common::link_in_order(
+        head, entry, [&](const ProductEntry& existing) { return entry->codice < existing.codice; });
 }
 
 void print_list(common::Console& console, const ProductEntry* first) {

@@ -1,6 +1,7 @@
 // The barrier table dialogue, the shared list by plate and their prints.
 #include "barrier.h"
 
+#include "list.h"
 #include "time_stamp.h"
 
 namespace tollgate {
@@ -44,23 +45,14 @@ void enqueue_vehicle(VehicleQueue& queue, const Vehicle& vehicle, std::time_t no
 }
 
 void insert_by_plate(Vehicle*& shared_list, Vehicle* vehicle) {
-    Vehicle** link = &shared_list;  // the link the new record will take the place of
-    while (*link != nullptr && compare(vehicle->targa, (*link)->targa) >= 0) {
-        link = &(*link)->next;
-    }
-    vehicle->next = *link;
-    *link = vehicle;
+    common::link_in_order(shared_list, vehicle, [&](const Vehicle& existing) {
+        return compare(vehicle->targa, existing.targa) < 0;
+    });
 }
 
 Vehicle* remove_by_plate(Vehicle*& shared_list, const Vehicle& request) {
-    for (Vehicle** link = &shared_list; *link != nullptr; link = &(*link)->next) {
-        Vehicle* found = *link;
-        if (found->targa == request.targa) {
-            *link = found->next;
-            return found;
-        }
-    }
-    return nullptr;
+    return common::unlink_first(shared_list,
+                                [&](const Vehicle& v) { return v.targa == request.targa; });
 }
 
 void show_barrier_table(common::Console& console, const BarrierTable& barriers) {
