@@ -22,6 +22,18 @@ Node** find_link(Node** link, const Compare& compare) {
     return link;
 }
 
+// The node for which `compare(node)` is 0, or null: `find_link` for a tree
+// that is only read.
+template <class Node, class Compare>
+const Node* find_node(const Node* node, const Compare& compare) {
+    while (node != nullptr) {
+        int order = compare(*node);
+        if (order == 0) break;
+        node = order < 0 ? node->left : node->right;
+    }
+    return node;
+}
+
 // Visits every node in ascending order (left subtree, node, right subtree).
 template <class Node, class Visit>
 void walk_ascending(Node* root, const Visit& visit) {

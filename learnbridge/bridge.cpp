@@ -25,13 +25,9 @@ void learn_address(AddressEntry*& table, const common::Text<8>& address, std::in
 }
 
 std::int32_t lookup_port(const AddressEntry* table, const BridgeFrame& frame) {
-    const AddressEntry* entry = table;
-    while (entry != nullptr) {
-        const int order = compare(frame.destination, entry->utente);
-        if (order == 0) return entry->porta_associata;
-        entry = order < 0 ? entry->left : entry->right;
-    }
-    return 0;
+    const AddressEntry* entry = common::find_node(
+        table, [&](const AddressEntry& e) { return compare(frame.destination, e.utente); });
+    return entry != nullptr ? entry->porta_associata : 0;
 }
 
 void show_address_table(common::Console& console, const AddressEntry* table) {
