@@ -347,6 +347,12 @@ TEST(Tree, WalksBothWaysAndFindsExistingKeys) {
     common::walk_descending(root, [&](const Node& n) { down.push_back(n.key); });
     EXPECT_EQ(up, (std::vector<int>{1, 3, 5, 7, 9}));
     EXPECT_EQ(down, (std::vector<int>{9, 7, 5, 3, 1}));
+    for (int key : {1, 3, 5, 7, 9, 4}) {
+        const Node* found =
+            common::find_node<Node>(root, [&](const Node& n) { return key - n.key; });
+        EXPECT_EQ(found != nullptr, key != 4) << key;
+        if (found != nullptr) EXPECT_EQ(found->key, key);
+    }
     common::delete_tree(root);
 }
 
