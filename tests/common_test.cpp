@@ -351,7 +351,9 @@ TEST(Tree, WalksBothWaysAndFindsExistingKeys) {
         const Node* found =
             common::find_node<Node>(root, [&](const Node& n) { return key - n.key; });
         EXPECT_EQ(found != nullptr, key != 4) << key;
-        if (found != nullptr) EXPECT_EQ(found->key, key);
+        if (found != nullptr) {
+            EXPECT_EQ(found->key, key);
+        }
     }
     common::delete_tree(root);
 }
