@@ -56,12 +56,12 @@ class NumberScan {
 
 }  // namespace
 
-Console::Console(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
-    input_.reserve(BUFFER_SIZE);
+Console::Console(int input_fd, int output_fd)
+    : input_fd_(input_fd), output_fd_(output_fd), storage_(BUFFER_SIZE, '\0') {
     long_token_.reserve(TOKEN_KEEP);
 }
 
-Console::Console(std::string_view input) : input_(input) {
+Console::Console(std::string_view input) : storage_(input), input_(storage_) {
     long_token_.reserve(TOKEN_KEEP);
 }
 
@@ -185,16 +185,16 @@ bool Console::refill() {
     flush();  // the user must see every prompt before the program waits
     input_pos_ = 0;
     if (driver_) {
-        input_ = driver_(sink_);
+        storage_ = driver_(sink_);
+        input_ = storage_;
     } else if (input_fd_ >= 0) {
-        input_.resize(BUFFER_SIZE);
         ssize_t got;
         do {
-            got = ::read(input_fd_, input_.data(), BUFFER_SIZE);
+            got = ::read(input_fd_, storage_.data(), storage_.size());
         } while (got < 0 && errno == EINTR);
-        input_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        input_ = std::string_view(storage_.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
     } else {
-        input_.clear();  // an in-memory console has given all it had
+        input_ = {};  // an in-memory console has given all it had
     }
     if (input_.empty()) input_ended_ = true;
     return !input_ended_;

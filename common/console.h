@@ -135,7 +135,8 @@ class Console {
     Driver driver_;
     bool input_ended_ = false;
 
-    std::string input_;  // bytes read and not yet consumed start at input_pos_
+    std::string storage_;     // the bytes of the last read, or all of an in-memory input
+    std::string_view input_;  // the part of storage_ that holds input; unread from input_pos_
     std::size_t input_pos_ = 0;
 
     std::string_view token_;  // the current token: in input_, or in long_token_
