@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -24,6 +25,9 @@ class TestClock final : public Clock {
   public:
     TestClock(std::initializer_list<std::time_t> readings) : readings_(readings) {}
     explicit TestClock(std::time_t reading) : readings_{reading} {}
+    explicit TestClock(std::vector<std::time_t> readings) : readings_(std::move(readings)) {
+        if (readings_.empty()) readings_.push_back(0);
+    }
 
     std::time_t now() override {
         std::time_t reading = readings_[next_];

@@ -7,7 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
+#include <stdexcept>
 
 namespace common {
 namespace {
@@ -90,14 +90,12 @@ void Console::print(const char* format, ...) {
     va_end(args);
 }
 
-// The conversions the programs' texts use (%d, %s, %c, %lld and %%, with an
-// optional 0 flag and a width) are formatted here straight into the buffer;
-// from the first conversion of any other kind on, the C library does the rest.
+// Formats straight into the buffer, one conversion at a time.
 void Console::format_into_buffer(const char* format, std::va_list args) {
     const char* literal = format;
     for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(literal, '%')) {
         write(std::string_view(literal, static_cast<std::size_t>(p - literal)));
-        const char* conversion = p++;
+        ++p;
         const bool zero_pad = *p == '0';
         if (zero_pad) ++p;
         std::size_t width = 0;
@@ -117,8 +115,7 @@ void Console::format_into_buffer(const char* format, std::va_list args) {
             const long long value = wide ? va_arg(args, long long) : va_arg(args, int);
             field = decimal(value, zero_pad ? width : 0, digits);
         } else {
-            format_with_library(conversion, args);
-            return;
+            throw std::invalid_argument(std::string("Console::print cannot format: ") + format);
         }
         for (std::size_t pad = field.size(); pad < width; ++pad) write(" ");
         write(field);
@@ -143,19 +140,6 @@ std::string_view Console::decimal(long long value, std::size_t zero_width, char 
     }
     if (value < 0) *--start = '-';
     return std::string_view(start, static_cast<std::size_t>(end - start));
-}
-
-void Console::format_with_library(const char* format, std::va_list args) {
-    std::va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    if (length > 0) {
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        std::vsnprintf(text.data(), text.size(), format, again);
-        text.pop_back();
-        write(text);
-    }
-    va_end(again);
 }
 
 void Console::flush() {

@@ -18,15 +18,20 @@
 #include <type_traits>
 
 #include "text.h"
+#include "texts.h"
 
 namespace common {
 
 // Thrown by every read when the input has ended; the program ends at once.
 struct EndOfInput {};
 
-// The answers every program gives to a bad token at a prompt.
-inline constexpr std::string_view NOT_A_NUMBER_TEXT = " numero errato\n";
-inline constexpr const char* WORD_TOO_LONG_FORMAT = " parola troppo lunga (massimo %d caratteri)\n";
+// The inclusive bounds of the numbers a prompt accepts. They are 64-bit, so a
+// bound computed from a typed number (a booth count minus one) keeps its value.
+struct Range {
+    std::int64_t low;
+    std::int64_t high;
+    bool contains(std::int64_t number) const { return number >= low && number <= high; }
+};
 
 class Console {
   public:
@@ -51,6 +56,10 @@ class Console {
         std::memcpy(out_ + out_used_, bytes.data(), bytes.size());
         out_used_ += bytes.size();
     }
+    // Formats as printf would, for the conversions the programs' texts use:
+    // %d, %s, %c, %lld and %%, with an optional 0 flag and a width. Any other
+    // conversion is a mistake in the program's text: it throws
+    // std::invalid_argument rather than print something else.
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void flush();
     // Everything that has left the buffer so far (in-memory consoles only).
@@ -88,6 +97,29 @@ class Console {
         }
     }
 
+    // Prints `prompt` and reads a number within `range`, answering `refused`
+    // and prompting again for a number outside it (and " numero errato\n" for
+    // a token that is no number).
+    template <class Prompt>
+    std::int32_t ask_number_in(const Prompt& prompt, Range range,
+                               std::string_view refused = NOT_A_NUMBER_TEXT) {
+        return ask_number(prompt, [&](std::int32_t number) {
+            return range.contains(number) ? std::string_view() : refused;
+        });
+    }
+
+    // Prints `prompt` and reads a number, prompting again only for tokens
+    // that are no number. A number outside `range` is answered with `refused`
+    // and gives nothing: the command ends there and the menu comes back.
+    template <class Prompt>
+    std::optional<std::int32_t> try_ask_number_in(const Prompt& prompt, Range range,
+                                                  std::string_view refused = OUT_OF_RANGE_TEXT) {
+        const std::int32_t number = ask_number(prompt);
+        if (range.contains(number)) return number;
+        write(refused);
+        return std::nullopt;
+    }
+
     // Prints `prompt` and reads a word into `field`, answering
     // " parola troppo lunga ...\n" and prompting again for every word that
     // does not fit. Nothing is ever cut to fit.
@@ -122,7 +154,6 @@ class Console {
     void write_through(
         std::string_view bytes);  // flushes first: `bytes` does not fit behind what waits
     void format_into_buffer(const char* format, std::va_list args);
-    void format_with_library(const char* format, std::va_list args);
     static std::string_view decimal(long long value, std::size_t zero_width, char (&digits)[24]);
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;

@@ -1,8 +1,9 @@
-// Ordered singly linked lists of records that carry their own `next` link.
+// Singly linked lists of records that carry their own `next` link.
 //
-// The list is a link to its first record, null when empty. Both operations
-// walk from the head, O(length), and never allocate, copy or delete a record:
-// linking hands the record to the list, unlinking hands it back.
+// The list is a link to its first record, null when empty. Linking and
+// unlinking walk from the head, O(length), and never allocate, copy or delete a
+// record: linking hands the record to the list, unlinking hands it back.
+// `delete_chain` is the one operation here that frees.
 #pragma once
 
 namespace common {
@@ -29,6 +30,16 @@ Record* unlink_first(Record*& head, const Matches& matches) {
         }
     }
     return nullptr;
+}
+
+// Deletes every record of a chain linked through `next`, iteratively.
+template <class Record>
+void delete_chain(Record* first) {
+    while (first != nullptr) {
+        Record* following = first->next;
+        delete first;
+        first = following;
+    }
 }
 
 }  // namespace common

@@ -8,6 +8,11 @@
 // copies and never deletes a record: whoever takes a record owns it.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
+#include "list.h"
+
 namespace common {
 
 template <class Record>
@@ -42,14 +47,37 @@ struct Queue {
     }
 };
 
-// Deletes every record of a chain linked through `next`, iteratively.
+// Appends a copy of `record`, made with new, to `queue`, which owns the copy
+// from then on; returns the copy. `record` itself is left as it was.
 template <class Record>
-void delete_chain(Record* first) {
-    while (first != nullptr) {
-        Record* following = first->next;
-        delete first;
-        first = following;
+Record* enqueue_copy(Queue<Record>& queue, const Record& record) {
+    Record* copy = new Record(record);
+    queue.append(copy);
+    return copy;
+}
+
+// Empties `count` numbered queues in passes: each pass takes at most the head
+// of each queue, queue 0 first, and hands it to `take(number, record)`, which
+// owns it from then on; the walk ends after the first pass that takes nothing.
+// `queue_at(number)` names queue `number`.
+template <class QueueAt, class Take>
+void drain_in_passes(std::size_t count, const QueueAt& queue_at, const Take& take) {
+    for (bool took_any = true; took_any;) {
+        took_any = false;
+        for (std::size_t number = 0; number < count; ++number) {
+            if (auto* record = queue_at(number).take()) {
+                took_any = true;
+                take(number, record);
+            }
+        }
     }
+}
+
+// The same walk over an array of queues (a built-in array or std::array).
+template <class Queues, class Take>
+void drain_in_passes(Queues& queues, const Take& take) {
+    drain_in_passes(
+        std::size(queues), [&](std::size_t number) -> auto& { return queues[number]; }, take);
 }
 
 // Deletes every record still waiting in `queue` and leaves it empty.

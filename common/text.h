@@ -5,6 +5,7 @@
 // every longer text that begins with it) at the cost of one fixed-size compare.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,10 +38,14 @@ struct Text {
 };
 
 // strcmp order between two fields; negative, zero or positive. Fields of one
-// width compare eight bytes at a time as big-endian words, the zero padding
-// standing in for strcmp's terminator.
+// width compare eight bytes at a time as big-endian words (byte-swapped on a
+// little-endian machine, taken as they are on a big-endian one), the zero
+// padding standing in for strcmp's terminator.
 template <std::size_t N, std::size_t M>
 int compare(const Text<N>& a, const Text<M>& b) {
+    static_assert(
+        std::endian::native == std::endian::little || std::endian::native == std::endian::big,
+        "eight bytes compare as one word only in little or big endian order");
     if constexpr (N == M) {
         std::size_t i = 0;
         for (; i + 8 <= N; i += 8) {
@@ -48,8 +53,10 @@ int compare(const Text<N>& a, const Text<M>& b) {
             std::memcpy(&x, a.bytes + i, 8);
             std::memcpy(&y, b.bytes + i, 8);
             if (x != y) {
-                x = __builtin_bswap64(x);
-                y = __builtin_bswap64(y);
+                if constexpr (std::endian::native == std::endian::little) {
+                    x = __builtin_bswap64(x);
+                    y = __builtin_bswap64(y);
+                }
                 return x < y ? -1 : 1;
             }
         }

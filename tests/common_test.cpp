@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "clock.h"
 #include "console.h"
-#include "menu.h"
+#include "program.h"
 #include "queue.h"
 #include "text.h"
 #include "time_stamp.h"
@@ -255,36 +257,140 @@ TEST(Console, PrintFormatsLongTextsWhole) {
     EXPECT_EQ(console.output(), "<" + long_word + "|-5|1099511627776>");
 }
 
-TEST(Console, PrintMatchesPrintfForEveryConversion) {
-    // The texts' own conversions are formatted by the console, any other by
-    // the C library from that conversion on; the bytes must be printf's.
+TEST(Console, PrintMatchesPrintfForEveryConversionItKnows) {
     Console console("");
     console.print("%02d:%02d|%3d|%7s|%1d|%c|%%|%lld|%05d|%3lld", 5, 123, 7, "abc", 0, 'Z',
                   -9223372036854775807LL - 1, -42, 12345LL);
-    console.print("[%d %x %s %5.1f %d]", 1, 255, "z", 2.25, -3);
-    EXPECT_EQ(console.output(),
-              "05:123|  7|    abc|0|Z|%|-9223372036854775808|-0042|12345[1 ff z   2.2 -3]");
+    EXPECT_EQ(console.output(), "05:123|  7|    abc|0|Z|%|-9223372036854775808|-0042|12345");
 }
 
-// ---- menu loop ----
+TEST(Console, PrintRefusesAConversionOutsideItsSet) {
+    // A text with another conversion is a mistake in the program: it must
+    // fail here, not print something else.
+    for (const char* format : {"%x", "%5.1f", "%-3d", "%ld", "%u", "a %"}) {
+        Console console("");
+        EXPECT_THROW(console.print(format, 1), std::invalid_argument) << format;
+    }
+}
 
-TEST(Menu, AnswersOutOfRangeAndNonNumbersWithTheErrorText) {
-    const common::MenuTexts texts{"\nM:", 2, "ERR", "BYE\n"};
+TEST(Console, RangedPromptsAcceptBothEndsAndRefuseJustPastThem) {
+    struct Case {
+        const char* id;
+        const char* input;
+        std::int32_t value;
+        const char* output;
+    };
+    const common::Range range{-2, 9};
+    const Case asked_again[] = {
+        {"r1", "-2", -2, "n:"},
+        {"r2", "9", 9, "n:"},
+        {"r3", "-3 10 x 0", 0, "n:no\nn:no\nn: numero errato\nn:"},
+    };
+    for (const Case& c : asked_again) {
+        Console console(c.input);
+        EXPECT_EQ(console.ask_number_in("n:", range, "no\n"), c.value) << c.id;
+        EXPECT_EQ(console.output(), c.output) << c.id;
+    }
+    const Case back_to_menu[] = {
+        {"r4", "-2", -2, "n:"},
+        {"r5", "9", 9, "n:"},
+        {"r6", "-3", 0, "n: numero errato"},
+        {"r7", "10", 0, "n: numero errato"},
+        {"r8", "x 10", 0, "n: numero errato\nn: numero errato"},
+    };
+    for (const Case& c : back_to_menu) {
+        Console console(c.input);
+        const std::optional<std::int32_t> got = console.try_ask_number_in("n:", range);
+        EXPECT_EQ(got.value_or(0), c.value) << c.id;
+        EXPECT_EQ(got.has_value(), std::string(c.output) == "n:") << c.id;
+        EXPECT_EQ(console.output(), c.output) << c.id;
+    }
+}
+
+// ---- the program runner ----
+
+struct Counter {};
+
+template <int N>
+void record(Console& console, Counter&) {
+    console.print("<%d>", N);
+}
+
+constexpr common::Command<Counter> COUNTER_COMMANDS[] = {
+    {1, "one", record<1>},
+    {2, "two", record<2>},
+};
+
+void start_counter(Console& console, Counter&) {
+    console.write("hello");
+}
+
+TEST(Program, RunsStartUpThenTheTableUntilChoiceZero) {
+    const common::Program<Counter> program{
+        {"\nM:", "ERR", "BYE\n"}, start_counter, COUNTER_COMMANDS};
     Console console("1 3 -1 x 2 0 1");
-    std::vector<int> performed;
-    common::run_menu(console, texts, [&](int choice) { performed.push_back(choice); });
-    EXPECT_EQ(performed, (std::vector<int>{1, 2}));
-    EXPECT_EQ(console.output(), "\nM:\nM:ERR\nM:ERR\nM:ERR\nM:\nM:BYE\n");
+    common::TestClock clock(0);
+    common::run_program(console, clock, program);
+    EXPECT_EQ(console.output(), "hello\nM:<1>\nM:ERR\nM:ERR\nM:ERR\nM:<2>\nM:BYE\n");
 }
 
-TEST(Menu, EndOfInputEndsTheDialogueQuietly) {
-    const common::MenuTexts texts{"\nM:", 2, "ERR", "BYE\n"};
-    Console console("1");
-    int performed = 0;
-    common::until_end_of_input(
-        [&] { common::run_menu(console, texts, [&](int) { ++performed; }); });
-    EXPECT_EQ(performed, 1);
-    EXPECT_EQ(console.output(), "\nM:\nM:");
+TEST(Program, EndOfInputEndsTheDialogueQuietlyAnywhere) {
+    const common::Program<Counter> program{{"\nM:"}, start_counter, COUNTER_COMMANDS};
+    struct Case {
+        const char* id;
+        const char* input;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"e1", "", "hello\nM:"},
+        {"e2", "2", "hello\nM:<2>\nM:"},
+        {"e3", "2 9", "hello\nM:<2>\nM:ERROR NUMERO ERRATO\nM:"},
+        {"e4", "0", "hello\nM:END COMPUTATION\n"},
+    };
+    for (const Case& c : cases) {
+        Console console(c.input);
+        common::TestClock clock(0);
+        common::run_program(console, clock, program);
+        EXPECT_EQ(console.output(), c.output) << c.id;
+    }
+}
+
+TEST(Program, AStateMadeFromTheClockGetsTheRunsClock) {
+    struct Stamped {
+        explicit Stamped(common::Clock& c) : clock(c) {}
+        common::Clock& clock;
+    };
+    constexpr common::Command<Stamped> commands[] = {
+        {1, "stamp", [](Console& c, Stamped& s) { c.print("%lld", (long long)s.clock.now()); }},
+    };
+    Console console("1 1 0");
+    common::TestClock clock{7, 9};
+    common::run_program(console, clock, common::Program<Stamped>{{":"}, nullptr, commands});
+    EXPECT_EQ(console.output(), ":7:9:END COMPUTATION\n");
+}
+
+// ---- queue helpers ----
+
+TEST(Queue, EnqueueCopyLeavesTheOriginalAndDrainTakesOnePerQueuePerPass) {
+    common::Queue<Item> queues[3];
+    Item typed{0, nullptr};
+    for (int v : {10, 11, 12}) {
+        typed.value = v;
+        EXPECT_NE(common::enqueue_copy(queues[0], typed), &typed);
+    }
+    typed.value = 20;
+    common::enqueue_copy(queues[2], typed);
+    EXPECT_EQ(typed.next, nullptr);
+    std::vector<std::pair<std::size_t, int>> taken;
+    common::drain_in_passes(queues, [&](std::size_t number, Item* item) {
+        taken.emplace_back(number, item->value);
+        if (item->value == 10)
+            common::enqueue_copy(queues[1], Item{30, nullptr});  // joins this pass
+        delete item;
+    });
+    EXPECT_EQ(taken, (std::vector<std::pair<std::size_t, int>>{
+                         {0, 10}, {1, 30}, {2, 20}, {0, 11}, {0, 12}}));
+    for (auto& queue : queues) EXPECT_TRUE(queue.empty());
 }
 
 // ---- clock and time stamps ----

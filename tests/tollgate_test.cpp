@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pipe_session.h"
 #include "time_stamp.h"
 #include "time_zone.h"
+#include "transcript.h"
 
 namespace {
 
@@ -158,12 +158,8 @@ class Dialogue : public ::testing::Test {
   protected:
     test_support::TimeZone zone_{"UTC0"};
 
-    static std::string run(const std::string& input,
-                           std::initializer_list<std::time_t> readings = {0}) {
-        common::Console console(input);
-        common::TestClock clock(readings);
-        tollgate::run_tollgate(console, clock);
-        return console.output();
+    static std::string run(const std::string& input, const std::vector<std::time_t>& clock = {0}) {
+        return test_support::run_dialogue(tollgate::run_tollgate, input, clock);
     }
 };
 
@@ -293,27 +289,54 @@ TEST_F(Dialogue, BadInputGetsItsAnswerAndTheSamePromptAgain) {
     EXPECT_EQ(run(input), expected);
 }
 
+TEST_F(Dialogue, RefusedValuesAreAskedAgainAtBothEndsOfTheirRange) {
+    const std::string current = "\n Inserire numero barriera attuale  :\n";
+    const std::string refused = " numero errato\n";
+    // Start-up with the current barrier at either end of 0 to 4.
+    const std::string at_zero =
+        "\n Inserire numero di caselli di ingresso:\n"
+        "Distanza da barriera 0 a barriera 1\n"
+        "Distanza da barriera 0 a barriera 2\n"
+        "Distanza da barriera 0 a barriera 3\n"
+        "Distanza da barriera 0 a barriera 4\n";
+    const std::string at_four =
+        "Distanza da barriera 4 a barriera 0\n"
+        "Distanza da barriera 4 a barriera 1\n"
+        "Distanza da barriera 4 a barriera 2\n"
+        "Distanza da barriera 4 a barriera 3\n"
+        "\n Inserire numero di caselli di ingresso:\n";
+    const std::string title = "\nTabella per la gestione di 5 barriere di pedaggio\n";
+    const std::string exit_prompt = "inserire barriera di ingresso diversa dall'attuale (2)";
+    const test_support::Transcript rows[] = {
+        {"b1", "-1 0 1 1 1 1 1 0", title + current + refused + current + at_zero + MENU + END},
+        {"b2", "5 4 1 1 1 1 1 0", title + current + refused + current + at_four + MENU + END},
+        // Choice 5: the barrier of entry, either end of 0 to 4.
+        {"b3", STARTUP_INPUT + "5 P -1 0 0",
+         STARTUP_OUTPUT + MENU + PLATE_PROMPT + exit_prompt + refused + exit_prompt + MENU + END},
+        {"b4", STARTUP_INPUT + "5 P 5 4 0",
+         STARTUP_OUTPUT + MENU + PLATE_PROMPT + exit_prompt + refused + exit_prompt + MENU + END},
+        // Choice 2: booths 0 to 2 of three; just past either end goes back to the menu.
+        {"b5", STARTUP_INPUT + "2 -1 2 0 P 2 2 Q 2 3 0",
+         STARTUP_OUTPUT + MENU + BOOTH_PROMPT + " numero errato" + MENU + BOOTH_PROMPT +
+             PLATE_PROMPT + MENU + BOOTH_PROMPT + PLATE_PROMPT + MENU + BOOTH_PROMPT +
+             " numero errato" + MENU + END},
+    };
+    test_support::expect_transcripts(tollgate::run_tollgate, rows);
+    // A barrier read past the table would charge some other distance: entry at
+    // barrier 4, 27 units away, is charged 27 * 70.
+    const std::string out = run(STARTUP_INPUT + "2 0 CAR 3 5 CAR 4 6 0", {0, 0, 3600});
+    EXPECT_NE(out.find("paga : 1890\n" + SPEED + "27" + MENU), std::string::npos) << out;
+}
+
 TEST_F(Dialogue, EndOfInputAnywhereEndsQuietly) {
-    // Every prefix of a session that visits every prompt ends the program
-    // with exactly the output of the full session up to that point.
-    const std::string session = STARTUP_INPUT + "1 2 1 AA 3 4 5 AA 0 6 2 0 BB 0";
-    const std::string full = run(session, {0, 0, 5});
-    std::istringstream words(session);
-    std::vector<std::string> tokens;
-    for (std::string w; words >> w;) tokens.push_back(w);
-    std::string prefix;
-    for (const std::string& token : tokens) {
-        const std::string out = run(prefix, {0, 0, 5});
-        EXPECT_EQ(full.compare(0, out.size(), out), 0) << "after: " << prefix;
-        EXPECT_FALSE(out.ends_with(END)) << "after: " << prefix;
-        prefix += token + " ";
-    }
-    EXPECT_TRUE(full.ends_with(MENU + END));
+    test_support::expect_quiet_end_after_every_token(
+        tollgate::run_tollgate, STARTUP_INPUT + "1 2 1 AA 3 4 5 AA 0 6 2 0 BB 0", END, {0, 0, 5});
 }
 
 TEST(Release, AMillionVehiclesPrintAndAreReleasedWithoutRecursion) {
     test_support::TimeZone zone("UTC0");
-    tollgate::TollgateState state;
+    common::TestClock clock(0);
+    tollgate::TollgateState state(clock);
     Vehicle** link = &state.shared_list;
     for (int i = 0; i < 1000000; ++i) {
         *link = new Vehicle;
@@ -352,9 +375,7 @@ TEST(Executable, EndOfInputMidDialogueExitsWithStatusZero) {
 }
 
 TEST(Executable, EveryPromptIsVisibleBeforeTheProgramWaits) {
-    // A driver that answers only once it has seen each prompt: nothing may hang.
-    test_support::PipeDriver driver(PROGRAM);
-    const std::pair<std::string, std::string> steps[] = {
+    const test_support::Step steps[] = {
         {"\n Inserire numero barriera attuale  :\n", "1\n"},
         {"Distanza da barriera 1 a barriera 0\n", "4\n"},
         {"\n Inserire numero di caselli di ingresso:\n", "2\n"},
@@ -369,12 +390,7 @@ TEST(Executable, EveryPromptIsVisibleBeforeTheProgramWaits) {
         {ERROR + MENU, "0\n"},
         {END, ""},
     };
-    for (const auto& [prompt, answer] : steps) {
-        std::string got = driver.read_until(prompt);
-        ASSERT_TRUE(got.ends_with(prompt)) << "waiting for: " << prompt << "\ngot: " << got;
-        driver.send(answer);
-    }
-    EXPECT_EQ(driver.finish(), 0);
+    test_support::expect_steps(PROGRAM, steps);
 }
 
 }  // namespace

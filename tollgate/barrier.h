@@ -14,6 +14,7 @@
 namespace tollgate {
 
 constexpr int BARRIER_COUNT = 5;
+constexpr common::Range BARRIER_NUMBERS{0, BARRIER_COUNT - 1};
 
 // One vehicle: in a booth queue, then in the shared list; or an exit request.
 struct Vehicle {
@@ -44,10 +45,6 @@ void enter_barrier_table(common::Console& console, BarrierTable& barriers);
 
 // The index of the first entry whose distance is 0.
 int find_current_barrier(const BarrierTable& barriers);
-
-// Copies `vehicle`'s plate and barrier into a new record stamped `now` and
-// appends it to `queue`.
-void enqueue_vehicle(VehicleQueue& queue, const Vehicle& vehicle, std::time_t now);
 
 // Links `vehicle` in before the first record with a greater plate, so equal
 // plates stay in insertion order.

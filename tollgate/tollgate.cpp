@@ -1,47 +1,43 @@
-// The toll barrier's main loop, its commands and the tariff.
+// The toll barrier's commands, the tariff and the program's table.
 #include "tollgate.h"
 
 #include <cfloat>
 
-#include "menu.h"
+#include "program.h"
+#include "queue.h"
 
 static_assert(LDBL_MANT_DIG == 64, "the speed is defined in 80-bit extended precision");
 
 namespace tollgate {
 namespace {
 
-constexpr common::MenuTexts MENU{
-    "\n MAIN MENU':\n\t\t1- VISUALIZZA TABELLA .\n\t\t2- IN CASELLO GENERICO.\n\t\t3- SMISTA "
-    "\n\t\t4- VISUALIZZA LISTA CONDIVISA.\n\t\t5- OUT CASELLO GENERICO.\n\t\t6- TARIFFA.\n\t\t0- "
-    "EXIT.",
-    6, "ERROR NUMERO ERRATO", "END COMPUTATION\n"};
-
-constexpr std::string_view BAD_BOOTH_TEXT = " numero errato";
-constexpr std::string_view PLATE_PROMPT = "inserire targa:";
-constexpr std::string_view FINE_TEXT = "\nMultato per eccesso di velocit\xE0";
-
 // Hours per second, rounded once to the 80-bit value nearest 1/3600.
 const long double HOUR_FACTOR = 1.0L / 3600;
 
+void start_up(common::Console& console, TollgateState& state) {
+    enter_barrier_table(console, state.barriers);
+    state.current_barrier = find_current_barrier(state.barriers);
+}
+
+void show_table(common::Console& console, TollgateState& state) {
+    show_barrier_table(console, state.barriers);
+}
+
 // Choice 2: one vehicle into the queue of the booth the user names.
-void queue_at_booth(common::Console& console, TollgateState& state, Vehicle& input,
-                    common::Clock& clock) {
+void queue_at_booth(common::Console& console, TollgateState& state) {
     Barrier& current = state.barriers[state.current_barrier];
-    const std::int64_t highest = std::int64_t{current.numero_caselli} - 1;
-    const std::int32_t booth = console.ask_number([&] {
-        console.print("inserisci numero coda da 0 a %lld:", static_cast<long long>(highest));
-    });
-    if (booth < 0 || booth > highest) {
-        console.write(BAD_BOOTH_TEXT);
-        return;
-    }
-    console.ask_word(PLATE_PROMPT, input.targa);
-    input.ingresso = state.current_barrier;
-    enqueue_vehicle(current.booth_queues[booth], input, clock.now());
+    const common::Range booths{0, std::int64_t{current.numero_caselli} - 1};
+    const std::optional<std::int32_t> booth = console.try_ask_number_in(
+        [&] { console.print(BOOTH_PROMPT_FORMAT, static_cast<long long>(booths.high)); }, booths);
+    if (!booth) return;
+    console.ask_word(PLATE_PROMPT, state.input.targa);
+    state.input.ingresso = state.current_barrier;
+    state.input.tempo_ingresso = state.clock.now();
+    common::enqueue_copy(current.booth_queues[*booth], state.input);
 }
 
 // Choice 3: every booth queue, booth 0 first, moved into the shared list.
-void sort_booths(TollgateState& state) {
+void sort_booths(common::Console&, TollgateState& state) {
     BoothQueues& booths = state.barriers[state.current_barrier].booth_queues;
     for (auto& [booth, queue] : booths) {
         while (Vehicle* vehicle = queue.take()) insert_by_plate(state.shared_list, vehicle);
@@ -49,31 +45,43 @@ void sort_booths(TollgateState& state) {
     booths.clear();
 }
 
-// Choice 5: one exit request, with the barrier at which the vehicle entered.
-void queue_exit(common::Console& console, TollgateState& state, Vehicle& input,
-                common::Clock& clock) {
-    console.ask_word(PLATE_PROMPT, input.targa);
-    input.ingresso = console.ask_number(
-        [&] {
-            console.print("inserire barriera di ingresso diversa dall'attuale (%d)",
-                          state.current_barrier);
-        },
-        [](std::int32_t barrier) {
-            return barrier < 0 || barrier >= BARRIER_COUNT ? common::NOT_A_NUMBER_TEXT
-                                                           : std::string_view();
-        });
-    enqueue_vehicle(state.exit_queue, input, clock.now());
+void show_shared_list(common::Console& console, TollgateState& state) {
+    if (state.shared_list == nullptr) return;
+    console.write(SHARED_LIST_HEADER);
+    show_vehicles(console, state.shared_list);
 }
 
-// Choice 6: every exit request in turn, charged and released.
-void charge_exits(common::Console& console, TollgateState& state, common::Clock& clock) {
+// Choice 5: one exit request, with the barrier at which the vehicle entered.
+void queue_exit(common::Console& console, TollgateState& state) {
+    console.ask_word(PLATE_PROMPT, state.input.targa);
+    state.input.ingresso = console.ask_number_in(
+        [&] { console.print(ENTRY_BARRIER_PROMPT_FORMAT, state.current_barrier); },
+        BARRIER_NUMBERS);
+    state.input.tempo_ingresso = state.clock.now();
+    common::enqueue_copy(state.exit_queue, state.input);
+}
+
+// Choice 6: every exit request in turn, charged and deleted.
+void charge_exits(common::Console& console, TollgateState& state) {
     while (Vehicle* request = state.exit_queue.take()) {
-        if (charge_vehicle(console, state.shared_list, *request, state.barriers, clock)) {
+        if (charge_and_delete_vehicle(console, state.shared_list, *request, state.barriers,
+                                      state.clock)) {
             console.write(FINE_TEXT);
         }
         delete request;
     }
 }
+
+constexpr common::Command<TollgateState> COMMANDS[] = {
+    {1, "show the barrier table", show_table},
+    {2, "queue a vehicle at a booth", queue_at_booth},
+    {3, "sort the booths into the shared list", sort_booths},
+    {4, "show the shared list", show_shared_list},
+    {5, "queue an exit request", queue_exit},
+    {6, "charge the exits", charge_exits},
+};
+
+constexpr common::Program<TollgateState> PROGRAM{MENU_TEXTS, start_up, COMMANDS};
 
 }  // namespace
 
@@ -90,55 +98,25 @@ std::int64_t average_speed(std::int32_t distance, double seconds) {
     return static_cast<std::int64_t>(static_cast<long double>(distance) / hours);
 }
 
-bool charge_vehicle(common::Console& console, Vehicle*& shared_list, const Vehicle& request,
-                    const BarrierTable& barriers, common::Clock& clock) {
+bool charge_and_delete_vehicle(common::Console& console, Vehicle*& shared_list,
+                               const Vehicle& request, const BarrierTable& barriers,
+                               common::Clock& clock) {
     Vehicle* found = remove_by_plate(shared_list, request);
     if (found == nullptr) return false;
     const std::time_t now = clock.now();
     const std::int32_t distance = barriers[request.ingresso].distanza;
     const std::int64_t toll = distance * TOLL_RATE;
-    console.print("L'utente con targa %s proveniente  da %d  paga : %lld\n", found->targa.c_str(),
-                  found->ingresso, static_cast<long long>(toll));
+    console.print(TOLL_FORMAT, found->targa.c_str(), found->ingresso, static_cast<long long>(toll));
     double seconds = std::difftime(now, found->tempo_ingresso);
     if (seconds < 1) seconds = 1;  // within the same second: no division by zero
     const std::int64_t speed = average_speed(distance, seconds);
-    console.print("\nLa velocit\xE0 dell'utente e':%lld", static_cast<long long>(speed));
+    console.print(SPEED_FORMAT, static_cast<long long>(speed));
     delete found;
     return speed > SPEED_LIMIT;
 }
 
 void run_tollgate(common::Console& console, common::Clock& clock) {
-    TollgateState state;
-    Vehicle input;  // filled by choices 2 and 5, copied by enqueue_vehicle
-    common::until_end_of_input([&] {
-        enter_barrier_table(console, state.barriers);
-        state.current_barrier = find_current_barrier(state.barriers);
-        common::run_menu(console, MENU, [&](std::int32_t choice) {
-            switch (choice) {
-                case 1:
-                    show_barrier_table(console, state.barriers);
-                    break;
-                case 2:
-                    queue_at_booth(console, state, input, clock);
-                    break;
-                case 3:
-                    sort_booths(state);
-                    break;
-                case 4:
-                    if (state.shared_list != nullptr) {
-                        console.write("\n Lista Cond :\n");
-                        show_vehicles(console, state.shared_list);
-                    }
-                    break;
-                case 5:
-                    queue_exit(console, state, input, clock);
-                    break;
-                case 6:
-                    charge_exits(console, state, clock);
-                    break;
-            }
-        });
-    });
+    common::run_program(console, clock, PROGRAM);
 }
 
 }  // namespace tollgate

@@ -1,5 +1,5 @@
-// The toll barrier program: start-up, the menu and its six commands, and the
-// toll, speed and fine of a vehicle leaving the motorway.
+// The toll barrier program: its state, the toll, speed and fine of a vehicle
+// leaving the motorway, and the program's run function.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "barrier.h"
 #include "clock.h"
 #include "console.h"
+#include "texts.h"
 
 namespace tollgate {
 
@@ -14,12 +15,14 @@ constexpr std::int64_t TOLL_RATE = 70;     // toll per unit of distance
 constexpr std::int64_t SPEED_LIMIT = 100;  // a speed above this is fined
 
 struct TollgateState {
+    common::Clock& clock;
     BarrierTable barriers;
     int current_barrier = 0;
     VehicleQueue exit_queue;
     Vehicle* shared_list = nullptr;
+    Vehicle input;  // filled by choices 2 and 5, copied into the queue
 
-    TollgateState() = default;
+    explicit TollgateState(common::Clock& system_clock) : clock(system_clock) {}
     TollgateState(const TollgateState&) = delete;
     TollgateState& operator=(const TollgateState&) = delete;
     ~TollgateState();  // releases every record still held
@@ -30,10 +33,12 @@ struct TollgateState {
 std::int64_t average_speed(std::int32_t distance, double seconds);
 
 // Charges the exit `request` against the shared list: prints the toll and the
-// speed of the vehicle with its plate, releases that vehicle and tells whether
-// it is to be fined. Prints nothing and returns false when the plate is absent.
-bool charge_vehicle(common::Console& console, Vehicle*& shared_list, const Vehicle& request,
-                    const BarrierTable& barriers, common::Clock& clock);
+// speed of the vehicle with its plate, unlinks and deletes that vehicle, and
+// tells whether it is to be fined. Prints nothing and returns false when the
+// plate is absent.
+bool charge_and_delete_vehicle(common::Console& console, Vehicle*& shared_list,
+                               const Vehicle& request, const BarrierTable& barriers,
+                               common::Clock& clock);
 
 // Runs the whole dialogue until choice 0 or the end of input.
 void run_tollgate(common::Console& console, common::Clock& clock);

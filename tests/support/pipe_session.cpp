@@ -2,6 +2,7 @@
 #include "pipe_session.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -160,6 +161,18 @@ int PipeDriver::finish(std::string* rest) {
     int status = wait_status(pid_);
     pid_ = -1;
     return status;
+}
+
+void expect_steps(const std::string& program, std::span<const Step> steps) {
+    PipeDriver driver(program);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string got = driver.read_until(steps[i].prompt);
+        ASSERT_TRUE(got.ends_with(steps[i].prompt))
+            << "step " << i << " waits for: " << steps[i].prompt << "\ngot: " << got;
+        driver.send(steps[i].answer);
+    }
+    driver.close_input();
+    EXPECT_EQ(driver.finish(), 0);
 }
 
 }  // namespace test_support

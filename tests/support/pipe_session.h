@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,17 @@ class PipeDriver {
     int from_program_ = -1;
     std::string seen_;
 };
+
+// One exchange with a program that waits for each prompt: the text the output
+// must end with, and the answer sent once it does.
+struct Step {
+    std::string prompt;
+    std::string answer;
+};
+
+// Runs `program` through `steps` with a PipeDriver: each prompt must show
+// before the program waits (nothing may hang), then its answer goes in. After
+// the last step the input is closed and the exit status must be 0.
+void expect_steps(const std::string& program, std::span<const Step> steps);
 
 }  // namespace test_support

@@ -1,0 +1,100 @@
+// A program described as data, and the one runner all ten programs share.
+//
+// A program is its menu texts, an optional start-up dialogue and a table of
+// commands, one per menu choice from 1 up. `run_program` makes the program's
+// state, runs the start-up, then the menu loop until choice 0, and ends
+// quietly wherever the input ends. The state is made from the clock when it
+// takes one, so a test or a fuzzer can run whole dialogues with a clock of its
+// own, any number of times in one process.
+//
+// Twin programs (proctree and procstack, portpoll and codepoll) share one
+// state template and one command table; what differs is a policy class held
+// by value in the state, whose members are the verbs the shared code calls:
+//   file(record)     takes in a record that the dispatch or the polling moved
+//   show(console)    prints the structure for choice 1
+// and whose static `PROGRAM_TEXTS` carry the program's own menu; its
+// destructor releases whatever it still holds.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "clock.h"
+#include "console.h"
+#include "texts.h"
+
+namespace common {
+
+struct MenuTexts {
+    std::string_view menu;                     // ends without a newline: the choice follows
+    std::string_view error = MENU_ERROR_TEXT;  // answer to a choice that names no command
+    std::string_view closing = CLOSING_TEXT;   // printed on choice 0
+};
+
+// One menu choice: its number, a short name for the reader, what it does.
+template <class State>
+struct Command {
+    std::int32_t choice;
+    std::string_view name;
+    void (*perform)(Console&, State&);
+};
+
+template <class State>
+struct Program {
+    MenuTexts texts;
+    void (*start_up)(Console&, State&);  // null: the menu comes first
+    std::span<const Command<State>> commands;
+};
+
+// The command for `choice`, or null when none has that number.
+template <class State>
+const Command<State>* find_command(std::span<const Command<State>> commands, std::int32_t choice) {
+    for (const Command<State>& command : commands) {
+        if (command.choice == choice) return &command;
+    }
+    return nullptr;
+}
+
+// Shows the menu and performs choices until choice 0; a choice that names no
+// command, or a token that is no number, gets the error text and the menu again.
+template <class State>
+void run_menu(Console& console, const Program<State>& program, State& state) {
+    for (;;) {
+        console.write(program.texts.menu);
+        const std::optional<std::int32_t> choice = console.read_number();
+        if (choice == 0) {
+            console.write(program.texts.closing);
+            return;
+        }
+        const Command<State>* command = choice ? find_command(program.commands, *choice) : nullptr;
+        if (command == nullptr) {
+            console.write(program.texts.error);
+            continue;
+        }
+        command->perform(console, state);
+    }
+}
+
+// Runs `program`'s whole dialogue on `console`, until choice 0 or the end of input.
+template <class State>
+void run_program(Console& console, Clock& clock, const Program<State>& program) {
+    auto dialogue = [&](State& state) {
+        try {
+            if (program.start_up != nullptr) program.start_up(console, state);
+            run_menu(console, program, state);
+        } catch (const EndOfInput&) {  // the end of input ends the program at once
+        }
+    };
+    if constexpr (std::is_constructible_v<State, Clock&>) {
+        State state(clock);
+        dialogue(state);
+    } else {
+        State state;
+        dialogue(state);
+    }
+}
+
+}  // namespace common
