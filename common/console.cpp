@@ -54,15 +54,55 @@ class NumberScan {
     bool only_digits_ = true;
 };
 
+// What a byte sequence at the start of a UTF-8 text is.
+struct Utf8Character {
+    enum Kind { INVALID, INCOMPLETE, VALID } kind;
+    std::size_t length;        // bytes, when VALID
+    std::uint32_t code_point;  // when VALID
+};
+
+// Reads one UTF-8 character from `bytes` (at least one byte, 0x80 or above).
+// INCOMPLETE: the bytes there are the start of a valid character cut short.
+Utf8Character scan_utf8(const unsigned char* bytes, std::size_t available) {
+    const unsigned char lead = bytes[0];
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return {Utf8Character::INVALID, 0, 0};
+    }
+    std::uint32_t code_point = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == available) return {Utf8Character::INCOMPLETE, 0, 0};
+        const unsigned char next = bytes[i];
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
+            return {Utf8Character::INVALID, 0, 0};
+        }
+        code_point = code_point << 6 | (next & 0x3F);
+    }
+    return {Utf8Character::VALID, length, code_point};
+}
+
 }  // namespace
 
-Console::Console(int input_fd, int output_fd)
-    : input_fd_(input_fd), output_fd_(output_fd), storage_(BUFFER_SIZE, '\0') {
+Console::Console(int input_fd, int output_fd, ConsoleOptions options)
+    : input_fd_(input_fd), output_fd_(output_fd), options_(options), storage_(BUFFER_SIZE, '\0') {
     long_token_.reserve(TOKEN_KEEP);
 }
 
-Console::Console(std::string_view input) : storage_(input), input_(storage_) {
+Console::Console(std::string_view input, ConsoleOptions options)
+    : options_(options), storage_(input), input_(storage_) {
     long_token_.reserve(TOKEN_KEEP);
+    if (options_.utf8_input) decode_utf8_input(false);
 }
 
 Console::Console(Driver driver) : driver_(std::move(driver)) {
@@ -71,6 +111,7 @@ Console::Console(Driver driver) : driver_(std::move(driver)) {
 
 Console::~Console() {
     flush();
+    if (options_.newline_at_end && last_out_ != '\n') write_out("\n", 1);
 }
 
 void Console::write_through(std::string_view bytes) {
@@ -149,6 +190,26 @@ void Console::flush() {
 }
 
 void Console::write_out(const char* bytes, std::size_t count) {
+    if (count == 0) return;
+    last_out_ = bytes[count - 1];
+    if (!options_.utf8_output) return write_fd(bytes, count);
+    char encoded[2 * 4096];  // a byte 0x80-0xFF becomes two
+    for (std::size_t done = 0; done < count;) {
+        std::size_t used = 0;
+        for (const std::size_t end = std::min(count, done + 4096); done < end; ++done) {
+            const auto c = static_cast<unsigned char>(bytes[done]);
+            if (c < 0x80) {
+                encoded[used++] = static_cast<char>(c);
+            } else {
+                encoded[used++] = static_cast<char>(0xC0 | c >> 6);
+                encoded[used++] = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        write_fd(encoded, used);
+    }
+}
+
+void Console::write_fd(const char* bytes, std::size_t count) {
     if (output_fd_ < 0) {
         sink_.append(bytes, count);
         return;
@@ -157,7 +218,10 @@ void Console::write_out(const char* bytes, std::size_t count) {
         ssize_t done = ::write(output_fd_, bytes, count);
         if (done < 0) {
             if (errno == EINTR) continue;
-            return;  // nobody is reading any more: the output has nowhere to go
+            // A reader that went away ends the program with SIGPIPE before
+            // write returns; any other failure leaves the output nowhere to go.
+            output_fd_ = -2;
+            return;
         }
         bytes += done;
         count -= static_cast<std::size_t>(done);
@@ -172,16 +236,65 @@ bool Console::refill() {
         storage_ = driver_(sink_);
         input_ = storage_;
     } else if (input_fd_ >= 0) {
-        ssize_t got;
-        do {
-            got = ::read(input_fd_, storage_.data(), storage_.size());
-        } while (got < 0 && errno == EINTR);
-        input_ = std::string_view(storage_.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+        do {  // a read may bring only the first bytes of a character
+            const std::size_t carried = pending_.size();
+            std::memcpy(storage_.data(), pending_.data(), carried);
+            pending_.clear();
+            const std::size_t got =
+                read_input(storage_.data() + carried, storage_.size() - carried);
+            input_ = std::string_view(storage_.data(), carried + got);
+            if (got == 0) input_fd_ = -1;  // nothing is read after the end
+            if (options_.utf8_input) decode_utf8_input(got > 0);
+        } while (input_.empty() && input_fd_ >= 0);
     } else {
         input_ = {};  // an in-memory console has given all it had
     }
     if (input_.empty()) input_ended_ = true;
     return !input_ended_;
+}
+
+std::size_t Console::read_input(char* into, std::size_t room) {
+    ssize_t got;
+    do {
+        got = ::read(input_fd_, into, room);
+    } while (got < 0 && errno == EINTR);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+void Console::decode_utf8_input(bool more_may_follow) {
+    beyond_latin1_.clear();
+    auto* const bytes = reinterpret_cast<unsigned char*>(storage_.data());
+    const std::size_t size = input_.size();
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < size;) {
+        if (bytes[in] < 0x80) {
+            bytes[out++] = bytes[in++];
+            continue;
+        }
+        const Utf8Character c = scan_utf8(bytes + in, size - in);
+        if (c.kind == Utf8Character::VALID && c.code_point <= 0xFF) {
+            bytes[out++] = static_cast<unsigned char>(c.code_point);  // its Latin-1 byte
+            in += c.length;
+        } else if (c.kind == Utf8Character::VALID) {
+            beyond_latin1_.push_back(out);  // kept as it came; no word may hold it
+            for (std::size_t i = 0; i < c.length; ++i) bytes[out++] = bytes[in++];
+        } else if (c.kind == Utf8Character::INCOMPLETE && more_may_follow) {
+            pending_.assign(reinterpret_cast<const char*>(bytes + in), size - in);
+            break;
+        } else {
+            bytes[out++] = bytes[in++];  // not UTF-8: the byte as it is
+        }
+    }
+    input_ = std::string_view(storage_.data(), out);
+}
+
+bool Console::beyond_latin1(std::size_t start, std::size_t end) const {
+    auto first = std::lower_bound(beyond_latin1_.begin(), beyond_latin1_.end(), start);
+    return first != beyond_latin1_.end() && *first < end;
+}
+
+void Console::echo(std::string_view bytes) {
+    if (options_.echo) write(bytes);
 }
 
 void Console::next_token() {
@@ -200,14 +313,19 @@ void Console::next_token() {
     input_pos_ = end;
     token_ = std::string_view(input_.data() + start, end - start);
     token_length_ = token_.size();
+    token_beyond_latin1_ = !beyond_latin1_.empty() && beyond_latin1(start, end);
     number_scanned_ = false;  // read_number scans it if it wants a number
+    echo(token_);
+    echo("\n");
 }
 
 void Console::next_token_across_reads() {
     long_token_.clear();
     token_length_ = 0;
+    token_beyond_latin1_ = false;
     NumberScan scan;
     for (;;) {
+        const std::size_t start = input_pos_;
         while (input_pos_ < input_.size()) {
             const char c = input_[input_pos_];
             if (is_blank(c)) break;
@@ -216,8 +334,13 @@ void Console::next_token_across_reads() {
             scan.feed(static_cast<unsigned char>(c));
             ++token_length_;
         }
+        if (!beyond_latin1_.empty() && beyond_latin1(start, input_pos_)) {
+            token_beyond_latin1_ = true;
+        }
+        echo(input_.substr(start, input_pos_ - start));
         if (input_pos_ < input_.size() || !refill()) break;  // a blank, or the end, closes it
     }
+    echo("\n");
     token_ = long_token_;
     number_ = scan.value();  // scanned as it went by: only its first bytes are kept
     number_scanned_ = true;

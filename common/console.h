@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "text.h"
 #include "texts.h"
@@ -24,6 +25,15 @@ namespace common {
 
 // Thrown by every read when the input has ended; the program ends at once.
 struct EndOfInput {};
+
+// How a console adapts to what it talks to; all off, bytes go in and out as
+// they are. The entry point sets them from the command line and the terminal.
+struct ConsoleOptions {
+    bool echo = false;            // each token consumed is written back, with a newline
+    bool utf8_output = false;     // bytes 0x80-0xFF go out as their UTF-8 characters
+    bool utf8_input = false;      // UTF-8 for U+0080-U+00FF comes in as its Latin-1 byte
+    bool newline_at_end = false;  // output that ends without a newline gets one at the end
+};
 
 // The inclusive bounds of the numbers a prompt accepts. They are 64-bit, so a
 // bound computed from a typed number (a booth count minus one) keeps its value.
@@ -40,9 +50,9 @@ class Console {
     using Driver = std::function<std::string(std::string_view written)>;
 
     // Reads from and writes to file descriptors (standard input and output).
-    Console(int input_fd, int output_fd);
+    Console(int input_fd, int output_fd, ConsoleOptions options = {});
     // Reads the whole of `input`, then meets the end of input; output is kept.
-    explicit Console(std::string_view input);
+    explicit Console(std::string_view input, ConsoleOptions options = {});
     // Asks `driver` for input whenever the program is about to wait; output is kept.
     explicit Console(Driver driver);
     ~Console();
@@ -122,17 +132,22 @@ class Console {
 
     // Prints `prompt` and reads a word into `field`, answering
     // " parola troppo lunga ...\n" and prompting again for every word that
-    // does not fit. Nothing is ever cut to fit.
+    // does not fit, and " parola con caratteri non ammessi ...\n" for a word
+    // typed at a UTF-8 terminal with a character Latin-1 cannot hold.
+    // Nothing is ever cut to fit.
     template <class Prompt, std::size_t N>
     void ask_word(const Prompt& prompt, Text<N>& field) {
         for (;;) {
             show(prompt);
             next_token();
-            if (token_length_ <= Text<N>::max_length) {
+            if (token_beyond_latin1_) {
+                write(NOT_LATIN1_TEXT);
+            } else if (token_length_ > Text<N>::max_length) {
+                print(WORD_TOO_LONG_FORMAT, static_cast<int>(Text<N>::max_length));
+            } else {
                 field.assign(token_);
                 return;
             }
-            print(WORD_TOO_LONG_FORMAT, static_cast<int>(Text<N>::max_length));
         }
     }
 
@@ -150,7 +165,14 @@ class Console {
     void next_token();  // fills token_ and token_length_; throws EndOfInput
     void next_token_across_reads();
     bool refill();  // flushes, then waits for more input; false at its end
+    std::size_t read_input(char* into, std::size_t room);  // 0 at the end of input
+    // input_ with UTF-8 for U+0080-U+00FF made Latin-1 bytes, in place; a
+    // character cut short at the end waits in pending_ when more may follow.
+    void decode_utf8_input(bool more_may_follow);
+    bool beyond_latin1(std::size_t start, std::size_t end) const;
+    void echo(std::string_view bytes);
     void write_out(const char* bytes, std::size_t count);
+    void write_fd(const char* bytes, std::size_t count);
     void write_through(
         std::string_view bytes);  // flushes first: `bytes` does not fit behind what waits
     void format_into_buffer(const char* format, std::va_list args);
@@ -164,21 +186,29 @@ class Console {
     int input_fd_ = -1;
     int output_fd_ = -1;
     Driver driver_;
+    ConsoleOptions options_;
     bool input_ended_ = false;
 
     std::string storage_;     // the bytes of the last read, or all of an in-memory input
     std::string_view input_;  // the part of storage_ that holds input; unread from input_pos_
     std::size_t input_pos_ = 0;
 
+    // With utf8_input: where input_ holds characters beyond Latin-1 (their first
+    // byte, ascending), and the first bytes of a character a read cut in two.
+    std::vector<std::size_t> beyond_latin1_;
+    std::string pending_;
+
     std::string_view token_;  // the current token: in input_, or in long_token_
     std::string long_token_;  // at most TOKEN_KEEP bytes of a token split between reads
     std::size_t token_length_ = 0;
+    bool token_beyond_latin1_ = false;
     std::optional<std::int32_t> number_;  // the token's value, once scanned
     bool number_scanned_ = false;
 
     char out_[BUFFER_SIZE];
     std::size_t out_used_ = 0;
-    std::string sink_;  // in-memory consoles: what has been flushed
+    std::string sink_;      // in-memory consoles: what has been flushed
+    char last_out_ = '\n';  // the last byte that left the buffer; as if after a newline at first
 };
 
 }  // namespace common

@@ -19,8 +19,10 @@ struct About {
 using RunFunction = void (*)(Console&, Clock&);
 
 // Runs `run` on standard input and output with the system clock, after the
-// options: --help and --version print and exit 0, anything else unknown
-// prints the usage on standard error and exits 2. Returns the exit status.
+// options: --help and --version print and exit 0, --echo writes back every
+// token read, anything else prints the usage on standard error and exits 2.
+// At a terminal in a UTF-8 locale, Latin-1 goes out and comes in as UTF-8; at
+// a terminal, the output ends on a fresh line. Returns the exit status.
 int program_main(int argc, char** argv, const About& about, RunFunction run);
 
 }  // namespace common

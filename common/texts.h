@@ -13,6 +13,9 @@ inline constexpr std::string_view CLOSING_TEXT = "END COMPUTATION\n";
 inline constexpr std::string_view NOT_A_NUMBER_TEXT = " numero errato\n";
 // A number outside the queues, booths or lists there are; back to the menu.
 inline constexpr std::string_view OUT_OF_RANGE_TEXT = " numero errato";
+// A word typed at a UTF-8 terminal with a character that Latin-1 cannot hold.
+inline constexpr std::string_view NOT_LATIN1_TEXT =
+    " parola con caratteri non ammessi (solo Latin-1)\n";
 // A word longer than its field; the prompt comes again.
 inline constexpr const char* WORD_TOO_LONG_FORMAT = " parola troppo lunga (massimo %d caratteri)\n";
 
