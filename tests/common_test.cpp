@@ -307,6 +307,60 @@ TEST(Console, RangedPromptsAcceptBothEndsAndRefuseJustPastThem) {
     }
 }
 
+// ---- what changes at a terminal, and --echo ----
+
+TEST(Console, Utf8InputBecomesLatin1AndAWordBeyondItIsRefused) {
+    struct Case {
+        const char* id;
+        const char* typed;
+        const char* stored;  // what the field holds, as Latin-1 bytes
+        const char* output;
+    };
+    const std::string prompt = "w:";
+    const std::string refused = prompt + " parola con caratteri non ammessi (solo Latin-1)\n";
+    const Case cases[] = {
+        {"u1", "\xC3\xA0\xC3\xA8", "\xE0\xE8", "w:"},  // two characters, two bytes
+        {"u2", "\xC2\x80\xC3\xBF", "\x80\xFF", "w:"},  // both ends of the range
+        {"u3", "\xC3\xA0\xC3\xA0\xC3\xA0\xC3\xA0", "\xE0\xE0\xE0\xE0", "w:"},  // four fit in four
+        {"u4", "\xE2\x82\xAC ok", "ok", ""},           // the euro sign: refused
+        {"u5", "a\xF0\x9F\x98\x80 ok", "ok", ""},      // a character past U+FFFF
+        {"u6", "\xC4\x80 ok", "ok", ""},               // U+0100, just past Latin-1
+        {"u7", "\xE0\xE8", "\xE0\xE8", "w:"},          // not UTF-8: as it came
+        {"u8", "\xC0\xA0", "\xC0\xA0", "w:"},          // an overlong form, as it came
+        {"u9", "\xED\xA0\x80", "\xED\xA0\x80", "w:"},  // a surrogate, as it came
+        {"u10", "\xC3", "\xC3", "w:"},                 // cut short at the end
+    };
+    for (const Case& c : cases) {
+        Console console(c.typed, common::ConsoleOptions{.utf8_input = true});
+        common::Text<5> field;
+        console.ask_word(prompt, field);
+        EXPECT_EQ(field.view(), c.stored) << c.id;
+        EXPECT_EQ(console.output(), std::string(c.output).empty() ? refused + prompt : c.output)
+            << c.id;
+    }
+    // Without the option the same bytes are a word of their own length.
+    Console plain("\xC3\xA0\xC3\xA0\xC3\xA0 x");
+    common::Text<5> field;
+    plain.ask_word("w:", field);
+    EXPECT_EQ(plain.output(), "w: parola troppo lunga (massimo 4 caratteri)\nw:");
+}
+
+TEST(Console, Utf8OutputEncodesEveryHighByte) {
+    Console console("", common::ConsoleOptions{.utf8_output = true});
+    console.write("velocit\xE0 \xE8 \x80\xFF ok\n");
+    EXPECT_EQ(console.output(), "velocit\xC3\xA0 \xC3\xA8 \xC2\x80\xC3\xBF ok\n");
+}
+
+TEST(Console, EchoWritesEachTokenConsumedAfterItsPrompt) {
+    Console console("  12\n\tabc x  ", common::ConsoleOptions{.echo = true});
+    common::Text<9> word;
+    EXPECT_EQ(console.ask_number("n:"), 12);
+    console.ask_word("w:", word);
+    EXPECT_EQ(console.read_number(), std::nullopt);
+    EXPECT_THROW(console.read_number(), EndOfInput);
+    EXPECT_EQ(console.output(), "n:12\nw:abc\nx\n");
+}
+
 // ---- the program runner ----
 
 struct Counter {};

@@ -19,7 +19,8 @@ struct Child {
     int in, out, err;
 };
 
-Child spawn(const std::string& program, bool with_stderr) {
+Child spawn(const std::string& program, bool with_stderr,
+            const std::vector<std::string>& arguments = {}) {
     int in[2], out[2], err[2] = {-1, -1};
     if (pipe(in) != 0 || pipe(out) != 0 || (with_stderr && pipe(err) != 0)) {
         throw std::runtime_error("pipe failed");
@@ -33,7 +34,12 @@ Child spawn(const std::string& program, bool with_stderr) {
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
             if (fd > 2) close(fd);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(in[0]);
@@ -54,8 +60,9 @@ int wait_status(pid_t pid) {
 
 }  // namespace
 
-PipeResult run_piped(const std::string& program, std::string_view input) {
-    Child child = spawn(program, true);
+PipeResult run_piped(const std::string& program, std::string_view input,
+                     const std::vector<std::string>& arguments) {
+    Child child = spawn(program, true, arguments);
     PipeResult result{"", "", -1};
     std::size_t sent = 0;
     int to = child.in;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -17,7 +18,8 @@ struct PipeResult {
 };
 
 // Feeds `input` whole, closes the input and collects the output until exit.
-PipeResult run_piped(const std::string& program, std::string_view input);
+PipeResult run_piped(const std::string& program, std::string_view input,
+                     const std::vector<std::string>& arguments = {});
 
 // A driver that waits for each prompt before it answers; nothing may hang.
 class PipeDriver {
