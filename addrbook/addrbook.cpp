@@ -8,17 +8,17 @@ namespace addrbook {
 namespace {
 
 void ask_name(common::Console& console, Person& input) {
-    console.ask_word(COGNOME_PROMPT, input.cognome);
-    console.ask_word(NOME_PROMPT, input.nome);
+    console.ask_word(SURNAME_PROMPT, input.cognome);
+    console.ask_word(FIRST_NAME_PROMPT, input.nome);
 }
 
 // Choice 1: a new person's five words, then a copy of them linked in at its
 // place; input ending half-way links nothing.
 void add_person(common::Console& console, AddrbookState& state) {
     ask_name(console, state.input);
-    console.ask_word(INDIRIZZO_PROMPT, state.input.indirizzo);
-    console.ask_word(PROFESSIONE_PROMPT, state.input.professione);
-    console.ask_word(TEL_PROMPT, state.input.tel);
+    console.ask_word(ADDRESS_PROMPT, state.input.indirizzo);
+    console.ask_word(PROFESSION_PROMPT, state.input.professione);
+    console.ask_word(PHONE_PROMPT, state.input.tel);
     link_by_surname(state.book, new Person(state.input));
 }
 

@@ -20,11 +20,11 @@ inline constexpr common::MenuTexts MENU_TEXTS{
     "numero errato \n", "end computation"};
 
 // ---- choices 1 to 3: a person's words ----
-inline constexpr std::string_view COGNOME_PROMPT = "inserisci cognome:";
-inline constexpr std::string_view NOME_PROMPT = "inserisci nome:";
-inline constexpr std::string_view INDIRIZZO_PROMPT = "inserisci indirizzo:";
-inline constexpr std::string_view PROFESSIONE_PROMPT = "inserisci professione:";
-inline constexpr std::string_view TEL_PROMPT = "inserisci tel:";
+inline constexpr std::string_view SURNAME_PROMPT = "inserisci cognome:";
+inline constexpr std::string_view FIRST_NAME_PROMPT = "inserisci nome:";
+inline constexpr std::string_view ADDRESS_PROMPT = "inserisci indirizzo:";
+inline constexpr std::string_view PROFESSION_PROMPT = "inserisci professione:";
+inline constexpr std::string_view PHONE_PROMPT = "inserisci tel:";
 
 // ---- choices 3 to 5: look-up and prints ----
 inline constexpr std::string_view NOT_FOUND_TEXT = "errore nominativo non presente";
