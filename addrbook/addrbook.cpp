@@ -1,31 +1,73 @@
-// The address book's main loop and the dialogues of its commands.
+// The address book's commands and the program's table.
 #include "addrbook.h"
 
-#include <memory>
-
-#include "menu.h"
-#include "queue.h"
+#include "list.h"
+#include "program.h"
 
 namespace addrbook {
 namespace {
 
-constexpr common::MenuTexts MENU{
-    "\n MAIN MENU :\n\t\t1-aggiungi :\n\t\t2-cancella: \n\t\t3-ricerca: \n\t\t4-stampa "
-    "crescente: \n\t\t5-stampa decrescente :\n\t\t0- EXIT \n",
-    5, "numero errato \n", "end computation"};
-
-constexpr std::string_view COGNOME_PROMPT = "inserisci cognome:";
-constexpr std::string_view NOME_PROMPT = "inserisci nome:";
-constexpr std::string_view INDIRIZZO_PROMPT = "inserisci indirizzo:";
-constexpr std::string_view PROFESSIONE_PROMPT = "inserisci professione:";
-constexpr std::string_view TEL_PROMPT = "inserisci tel:";
-constexpr std::string_view NOT_FOUND_TEXT = "errore nominativo non presente";
-constexpr std::string_view EMPTY_BOOK_TEXT = "errore lista vuota \n";
-
-void ask_wanted_name(AddrbookState& state, common::Console& console) {
-    console.ask_word(COGNOME_PROMPT, state.wanted_cognome);
-    console.ask_word(NOME_PROMPT, state.wanted_nome);
+void ask_name(common::Console& console, Person& input) {
+    console.ask_word(SURNAME_PROMPT, input.cognome);
+    console.ask_word(FIRST_NAME_PROMPT, input.nome);
 }
+
+// Choice 1: a new person's five words, then a copy of them linked in at its
+// place; input ending half-way links nothing.
+void add_person(common::Console& console, AddrbookState& state) {
+    ask_name(console, state.input);
+    console.ask_word(ADDRESS_PROMPT, state.input.indirizzo);
+    console.ask_word(PROFESSION_PROMPT, state.input.professione);
+    console.ask_word(PHONE_PROMPT, state.input.tel);
+    link_by_surname(state.book, new Person(state.input));
+}
+
+// Choice 2: the first person with the typed names is unlinked and deleted;
+// nothing is said when nobody has them. An empty book asks for nothing.
+void delete_person(common::Console& console, AddrbookState& state) {
+    if (state.book == nullptr) return;
+    ask_name(console, state.input);
+    unlink_and_delete_person(state.book, state.input.cognome, state.input.nome);
+}
+
+// Choice 3: the first person with the typed names is printed. An empty book
+// asks for nothing.
+void look_up_person(common::Console& console, AddrbookState& state) {
+    if (state.book == nullptr) return;
+    ask_name(console, state.input);
+    const Person* found = find_by_name(state.book, state.input.cognome, state.input.nome);
+    if (found == nullptr) {
+        console.write(NOT_FOUND_TEXT);
+        return;
+    }
+    print_person(console, *found);
+}
+
+void print_book_ascending(common::Console& console, AddrbookState& state) {
+    if (state.book == nullptr) {
+        console.write(EMPTY_BOOK_TEXT);
+        return;
+    }
+    print_ascending(console, state.book);
+}
+
+void print_book_descending(common::Console& console, AddrbookState& state) {
+    if (state.book == nullptr) {
+        console.write(EMPTY_BOOK_TEXT);
+        return;
+    }
+    print_descending(console, state.book);
+}
+
+constexpr common::Command<AddrbookState> COMMANDS[] = {
+    {1, "add a person", add_person},
+    {2, "delete a person", delete_person},
+    {3, "look up a person", look_up_person},
+    {4, "print in ascending order", print_book_ascending},
+    {5, "print in descending order", print_book_descending},
+};
+
+constexpr common::Program<AddrbookState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS};
 
 }  // namespace
 
@@ -33,58 +75,8 @@ AddrbookState::~AddrbookState() {
     common::delete_chain(book);
 }
 
-void add_person(Person*& book, common::Console& console) {
-    // Held here until every word is in, so input ending half-way loses nothing.
-    auto person = std::make_unique<Person>();
-    console.ask_word(COGNOME_PROMPT, person->cognome);
-    console.ask_word(NOME_PROMPT, person->nome);
-    console.ask_word(INDIRIZZO_PROMPT, person->indirizzo);
-    console.ask_word(PROFESSIONE_PROMPT, person->professione);
-    console.ask_word(TEL_PROMPT, person->tel);
-    link_by_surname(book, person.release());
-}
-
-void delete_person(AddrbookState& state, common::Console& console) {
-    ask_wanted_name(state, console);
-    delete unlink_by_name(state.book, state.wanted_cognome, state.wanted_nome);
-}
-
-bool find_person(AddrbookState& state, common::Console& console) {
-    ask_wanted_name(state, console);
-    const Person* found = find_by_name(state.book, state.wanted_cognome, state.wanted_nome);
-    if (found == nullptr) return false;
-    print_person(console, *found);
-    return true;
-}
-
-void run_addrbook(common::Console& console) {
-    AddrbookState state;
-    common::until_end_of_input([&] {
-        common::run_menu(console, MENU, [&](std::int32_t choice) {
-            if (choice == 1) {
-                add_person(state.book, console);
-                return;
-            }
-            if (state.book == nullptr) {  // nothing to delete, find or print
-                if (choice == 4 || choice == 5) console.write(EMPTY_BOOK_TEXT);
-                return;
-            }
-            switch (choice) {
-                case 2:
-                    delete_person(state, console);
-                    break;
-                case 3:
-                    if (!find_person(state, console)) console.write(NOT_FOUND_TEXT);
-                    break;
-                case 4:
-                    print_ascending(console, state.book);
-                    break;
-                case 5:
-                    print_descending(console, state.book);
-                    break;
-            }
-        });
-    });
+void run_addrbook(common::Console& console, common::Clock& clock) {
+    common::run_program(console, clock, PROGRAM);
 }
 
 }  // namespace addrbook

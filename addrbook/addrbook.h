@@ -1,16 +1,16 @@
-// The address book program: the book, the name typed for a deletion or a
-// look-up, the menu and its five commands.
+// The address book program: its state and its run function.
 #pragma once
 
+#include "clock.h"
 #include "console.h"
 #include "person.h"
+#include "texts.h"
 
 namespace addrbook {
 
 struct AddrbookState {
     Person* book = nullptr;  // the first person; null while the book is empty
-    Word wanted_cognome;     // typed for a deletion or a look-up
-    Word wanted_nome;
+    Person input;            // typed by choices 1 to 3; choice 1 links a copy of it
 
     AddrbookState() = default;
     AddrbookState(const AddrbookState&) = delete;
@@ -18,18 +18,8 @@ struct AddrbookState {
     ~AddrbookState();  // releases every person still in the book
 };
 
-// Choice 1: reads a new person's five words and links it in at its place.
-void add_person(Person*& book, common::Console& console);
-
-// Choice 2: reads a surname and first name and releases the first person who
-// has both; nothing is said when nobody has them.
-void delete_person(AddrbookState& state, common::Console& console);
-
-// Choice 3: reads a surname and first name and prints the first person who has
-// both; tells whether one was found.
-bool find_person(AddrbookState& state, common::Console& console);
-
-// Runs the whole dialogue until choice 0 or the end of input.
-void run_addrbook(common::Console& console);
+// Runs the whole dialogue until choice 0 or the end of input; the address
+// book reads no time, so `clock` goes unused.
+void run_addrbook(common::Console& console, common::Clock& clock);
 
 }  // namespace addrbook

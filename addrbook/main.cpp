@@ -1,8 +1,6 @@
 // addrbook: the address book on standard input and output.
 #include "addrbook.h"
 
-int main() {
-    common::Console console(0, 1);
-    addrbook::run_addrbook(console);
-    return 0;
+int main(int argc, char** argv) {
+    return common::program_main(argc, argv, addrbook::ABOUT, addrbook::run_addrbook);
 }

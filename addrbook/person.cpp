@@ -2,6 +2,7 @@
 #include "person.h"
 
 #include "list.h"
+#include "texts.h"
 
 namespace addrbook {
 
@@ -16,6 +17,13 @@ Person* unlink_by_name(Person*& book, const Word& cognome, const Word& nome) {
         book, [&](const Person& p) { return p.cognome == cognome && p.nome == nome; });
 }
 
+bool unlink_and_delete_person(Person*& book, const Word& cognome, const Word& nome) {
+    Person* found = unlink_by_name(book, cognome, nome);
+    const bool was_there = found != nullptr;
+    delete found;
+    return was_there;
+}
+
 const Person* find_by_name(const Person* book, const Word& cognome, const Word& nome) {
     for (const Person* p = book; p != nullptr; p = p->next) {
         if (p->cognome == cognome && p->nome == nome) return p;
@@ -24,7 +32,7 @@ const Person* find_by_name(const Person* book, const Word& cognome, const Word& 
 }
 
 void print_person(common::Console& console, const Person& person) {
-    console.print("%s %s %s %s %s\n", person.cognome.c_str(), person.nome.c_str(),
+    console.print(PERSON_LINE_FORMAT, person.cognome.c_str(), person.nome.c_str(),
                   person.indirizzo.c_str(), person.professione.c_str(), person.tel.c_str());
 }
 

@@ -29,6 +29,10 @@ void link_by_surname(Person*& book, Person* person);
 // null and leaves the book as it was when nobody has them. Never deletes.
 Person* unlink_by_name(Person*& book, const Word& cognome, const Word& nome);
 
+// Unlinks and deletes the first person with both `cognome` and `nome`; tells
+// whether there was one. The book is left as it was when nobody has them.
+bool unlink_and_delete_person(Person*& book, const Word& cognome, const Word& nome);
+
 // The first person with both `cognome` and `nome`, or null.
 const Person* find_by_name(const Person* book, const Word& cognome, const Word& nome);
 

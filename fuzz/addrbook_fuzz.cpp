@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "addrbook.h"
+#include "clock.h"
+#include "list.h"
 #include "person.h"
-#include "queue.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     common::Console console(std::string_view(reinterpret_cast<const char*>(data), size));
-    addrbook::run_addrbook(console);
+    common::TestClock clock(0);
+    addrbook::run_addrbook(console, clock);
     replay_on_model(data, size);
     return 0;
 }

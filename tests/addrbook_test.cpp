@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "list.h"
 #include "person.h"
 #include "pipe_session.h"
-#include "queue.h"
+#include "transcript.h"
 
 using addrbook::Person;
 using common::Console;
@@ -26,12 +27,6 @@ const std::string NOT_FOUND = "errore nominativo non presente";
 const std::string ADD_PROMPTS =
     "inserisci cognome:inserisci nome:inserisci indirizzo:inserisci professione:inserisci tel:";
 const std::string NAME_PROMPTS = "inserisci cognome:inserisci nome:";
-
-std::string run(std::string_view input) {
-    Console console(input);
-    addrbook::run_addrbook(console);
-    return console.output();
-}
 
 // The input that adds a person: surname, first name, address, profession, phone.
 std::string add(const std::string& cognome, const std::string& nome) {
@@ -178,136 +173,135 @@ TEST(Book, AMillionPeoplePrintBothWaysAndAreFreedWithoutRecursion) {
     EXPECT_EQ(out.substr(out.size() - 10), "first    \n");
 }
 
-struct Transcript {
-    const char* id;
-    std::string input;
-    std::string expected;
-};
-
-void expect_transcripts(const std::vector<Transcript>& cases) {
-    for (const Transcript& c : cases) EXPECT_EQ(run(c.input), c.expected) << c.id;
-}
+// ---- whole dialogues ----
 
 TEST(Dialogue, EmptyBookAndTheMenu) {
-    expect_transcripts({
-        {"choice 0 closes without a newline", "0", MENU + CLOSING},
-        {"choices 2 and 3 do nothing on an empty book", "2 3 0", MENU + MENU + MENU + CLOSING},
-        {"choices 4 and 5 say the book is empty", "4 5 0",
-         MENU + EMPTY + MENU + EMPTY + MENU + CLOSING},
-        {"choices out of range and tokens that are no number", "6 -1 abc 1e3 2147483648 0",
+    const test_support::Transcript rows[] = {
+        // Choice 0 closes, without a newline.
+        {"t1", "0", MENU + CLOSING},
+        // Choices 2 and 3 ask nothing and say nothing on an empty book.
+        {"t2", "2 3 0", MENU + MENU + MENU + CLOSING},
+        // Choices 4 and 5 say the book is empty.
+        {"t3", "4 5 0", MENU + EMPTY + MENU + EMPTY + MENU + CLOSING},
+        // Choices 1 to 5: just past either end, and tokens that are no number.
+        {"t4", "6 -1 abc 1e3 2147483648 0",
          MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + CLOSING},
-    });
+    };
+    test_support::expect_transcripts(addrbook::run_addrbook, rows);
 }
 
 TEST(Dialogue, AddPrintFindDelete) {
     const std::string three = add("Rossi", "Mario") + add("Bianchi", "Luca") + add("Rossi", "Anna");
     const std::string after_three = MENU + ADD_PROMPTS + MENU + ADD_PROMPTS + MENU + ADD_PROMPTS;
-    expect_transcripts({
-        {"both prints, ties in the order of adding", three + "4 5 0",
+    const test_support::Transcript rows[] = {
+        // Both prints, ties in the order of adding.
+        {"t5", three + "4 5 0",
          after_three + MENU + line("Bianchi", "Luca") + line("Rossi", "Mario") +
              line("Rossi", "Anna") + MENU + line("Rossi", "Anna") + line("Rossi", "Mario") +
              line("Bianchi", "Luca") + MENU + CLOSING},
-        {"a look-up prints only the person's line", three + "3 Rossi Anna 0",
+        // A look-up prints only the person's line.
+        {"t6", three + "3 Rossi Anna 0",
          after_three + MENU + NAME_PROMPTS + line("Rossi", "Anna") + MENU + CLOSING},
-        {"a look-up with another first name finds nobody", three + "3 Rossi Luca 0",
+        // A look-up with another first name finds nobody.
+        {"t7", three + "3 Rossi Luca 0",
          after_three + MENU + NAME_PROMPTS + NOT_FOUND + MENU + CLOSING},
-        {"deleting a person nobody has is silent", three + "2 Verdi Mario 4 0",
+        // Deleting a person nobody has is silent.
+        {"t8", three + "2 Verdi Mario 4 0",
          after_three + MENU + NAME_PROMPTS + MENU + line("Bianchi", "Luca") +
              line("Rossi", "Mario") + line("Rossi", "Anna") + MENU + CLOSING},
-        {"deleting the middle person", three + "2 Rossi Mario 4 0",
+        // Deleting the middle person.
+        {"t9", three + "2 Rossi Mario 4 0",
          after_three + MENU + NAME_PROMPTS + MENU + line("Bianchi", "Luca") +
              line("Rossi", "Anna") + MENU + CLOSING},
-        {"deleting the only person empties the book",
-         add("Rossi", "Mario") + "2 Rossi Mario 2 3 4 5 0",
+        // Deleting the only person empties the book.
+        {"t10", add("Rossi", "Mario") + "2 Rossi Mario 2 3 4 5 0",
          MENU + ADD_PROMPTS + MENU + NAME_PROMPTS + MENU + MENU + MENU + EMPTY + MENU + EMPTY +
              MENU + CLOSING},
-        {"the same person twice: two deletions remove both",
-         add("Rossi", "Mario") + add("Rossi", "Mario") + "2 Rossi Mario 4 2 Rossi Mario 4 0",
+        // The same person twice: two deletions remove both.
+        {"t11", add("Rossi", "Mario") + add("Rossi", "Mario") + "2 Rossi Mario 4 2 Rossi Mario 4 0",
          MENU + ADD_PROMPTS + MENU + ADD_PROMPTS + MENU + NAME_PROMPTS + MENU +
              line("Rossi", "Mario") + MENU + NAME_PROMPTS + MENU + EMPTY + MENU + CLOSING},
-    });
+    };
+    test_support::expect_transcripts(addrbook::run_addrbook, rows);
 }
 
 TEST(Dialogue, WordsThatDoNotFitAreRefusedWholeAtEveryPrompt) {
     const std::string w19(19, 'c'), w20(20, 'c'), t15(15, '9'), t16(16, '9');
     const std::string too_long_19 = " parola troppo lunga (massimo 19 caratteri)\n";
     const std::string too_long_15 = " parola troppo lunga (massimo 15 caratteri)\n";
-    expect_transcripts({
-        {"new person: every field at and past its limit",
+    const test_support::Transcript rows[] = {
+        // A new person: every field just past its limit, then at it.
+        {"t12",
          "1 " + w20 + " " + w19 + " " + w20 + " " + w19 + " " + w20 + " i p " + t16 + " " + t15 +
              " 4 0",
          MENU + "inserisci cognome:" + too_long_19 + "inserisci cognome:inserisci nome:" +
              too_long_19 + "inserisci nome:inserisci indirizzo:" + too_long_19 +
              "inserisci indirizzo:inserisci professione:inserisci tel:" + too_long_15 +
              "inserisci tel:" + MENU + w19 + " " + w19 + " i p " + t15 + "\n" + MENU + CLOSING},
-        {"look-up and deletion refuse the long word and keep the surname typed",
+        // Look-up and deletion refuse the long word and keep the surname typed.
+        {"t13",
          add("Rossi", "Mario") + "3 " + w20 + " Rossi " + w20 + " Mario 2 Rossi " + w20 +
              " Mario 4 0",
          MENU + ADD_PROMPTS + MENU + "inserisci cognome:" + too_long_19 +
              "inserisci cognome:inserisci nome:" + too_long_19 + "inserisci nome:" +
              line("Rossi", "Mario") + MENU + "inserisci cognome:inserisci nome:" + too_long_19 +
              "inserisci nome:" + MENU + EMPTY + MENU + CLOSING},
-    });
-}
-
-TEST(Dialogue, EndOfInputAtAnyPromptEndsAtOnce) {
-    const std::string book = add("Rossi", "Mario");
-    const std::string booked = MENU + ADD_PROMPTS;
-    expect_transcripts({
-        {"at the menu", "", MENU},
-        {"after a bad choice", "9", MENU + ERROR + MENU},
-        {"at the surname of a new person", "1", MENU + "inserisci cognome:"},
-        {"at the phone of a new person", "1 a b c d", MENU + ADD_PROMPTS},
-        {"after a refused word", "1 " + std::string(30, 'x'),
-         MENU + "inserisci cognome: parola troppo lunga (massimo 19 caratteri)\n"
-                "inserisci cognome:"},
-        {"at a deletion's first name", book + "2 Rossi", booked + MENU + NAME_PROMPTS},
-        {"at a look-up's surname", book + "3", booked + MENU + "inserisci cognome:"},
-    });
-}
-
-TEST(Program, PipedSessionEndsCleanly) {
-    const std::string program = std::string(BIN_DIR) + "/addrbook";
-    struct Case {
-        const char* id;
-        std::string input;
-        std::string expected;
     };
-    const Case cases[] = {
-        {"a whole session with choice 0", add("Zeta", "z") + add("alfa", "a") + "5 3 alfa b 0",
+    test_support::expect_transcripts(addrbook::run_addrbook, rows);
+}
+
+TEST(Dialogue, EndOfInputAnywhereEndsQuietly) {
+    // Every prompt, a refused word, a refused choice, both prints, a look-up
+    // that finds and one that does not, both deletions, and the empty book.
+    const std::string session = "1 " + std::string(30, 'x') + " Rossi Mario via prof 1\n" +
+                                add("Bianchi", "Luca") + "9 x 4 5 3 Rossi Mario 3 Rossi Luca " +
+                                "2 Verdi Anna 2 Rossi Mario 2 Bianchi Luca 4 2 3 0";
+    const test_support::Transcript rows[] = {
+        {"t14", session,
+         MENU + "inserisci cognome: parola troppo lunga (massimo 19 caratteri)\n" + ADD_PROMPTS +
+             MENU + ADD_PROMPTS + MENU + ERROR + MENU + ERROR + MENU + line("Bianchi", "Luca") +
+             "Rossi Mario via prof 1\n" + MENU + "Rossi Mario via prof 1\n" +
+             line("Bianchi", "Luca") + MENU + NAME_PROMPTS + "Rossi Mario via prof 1\n" + MENU +
+             NAME_PROMPTS + NOT_FOUND + MENU + NAME_PROMPTS + MENU + NAME_PROMPTS + MENU +
+             NAME_PROMPTS + MENU + EMPTY + MENU + MENU + MENU + CLOSING},
+    };
+    test_support::expect_transcripts(addrbook::run_addrbook, rows);
+    test_support::expect_quiet_end_after_every_token(addrbook::run_addrbook, session, CLOSING);
+}
+
+// ---- the real program on pipes ----
+
+const std::string PROGRAM = std::string(BIN_DIR) + "/addrbook";
+
+TEST(Executable, PipedSessionEndsCleanly) {
+    const test_support::Transcript rows[] = {
+        // A whole session with choice 0.
+        {"t15", add("Zeta", "z") + add("alfa", "a") + "5 3 alfa b 0",
          MENU + ADD_PROMPTS + MENU + ADD_PROMPTS + MENU + line("alfa", "a") + line("Zeta", "z") +
              MENU + NAME_PROMPTS + NOT_FOUND + MENU + CLOSING},
-        {"input ending at a prompt", "1 Rossi\r\n\tMario",
+        // Input ending at a prompt, after blanks of every kind.
+        {"t16", "1 Rossi\r\n\tMario",
          MENU + "inserisci cognome:inserisci nome:inserisci indirizzo:"},
     };
-    for (const Case& c : cases) {
-        test_support::PipeResult result = test_support::run_piped(program, c.input);
-        EXPECT_EQ(result.output, c.expected) << c.id;
-        EXPECT_EQ(result.errors, "") << c.id;
-        EXPECT_EQ(result.exit_status, 0) << c.id;
+    for (const test_support::Transcript& row : rows) {
+        test_support::PipeResult result = test_support::run_piped(PROGRAM, row.input);
+        EXPECT_EQ(result.output, row.expected) << "row " << row.id;
+        EXPECT_EQ(result.errors, "") << "row " << row.id;
+        EXPECT_EQ(result.exit_status, 0) << "row " << row.id;
     }
 }
 
-TEST(Program, ShowsEachPromptBeforeWaiting) {
-    test_support::PipeDriver driver(std::string(BIN_DIR) + "/addrbook");
-    EXPECT_EQ(driver.read_until(MENU), MENU);
-    driver.send("1\n");
-    EXPECT_EQ(driver.read_until("inserisci cognome:"), "inserisci cognome:");
-    driver.send("Rossi Mario via prof 123\n");
-    EXPECT_EQ(driver.read_until(MENU),
-              "inserisci nome:inserisci indirizzo:inserisci "
-              "professione:inserisci tel:" +
-                  MENU);
-    driver.send("3\n");
-    EXPECT_EQ(driver.read_until("inserisci cognome:"), "inserisci cognome:");
-    driver.send("Rossi\n");
-    EXPECT_EQ(driver.read_until("inserisci nome:"), "inserisci nome:");
-    driver.send("Mario\n");
-    EXPECT_EQ(driver.read_until(MENU), "Rossi Mario via prof 123\n" + MENU);
-    driver.send("0\n");
-    std::string rest;
-    EXPECT_EQ(driver.finish(&rest), 0);
-    EXPECT_EQ(rest, CLOSING);
+TEST(Executable, EveryPromptIsVisibleBeforeTheProgramWaits) {
+    const test_support::Step steps[] = {
+        {MENU, "1\n"},
+        {"inserisci cognome:", "Rossi Mario via prof 123\n"},
+        {"inserisci nome:inserisci indirizzo:inserisci professione:inserisci tel:" + MENU, "3\n"},
+        {"inserisci cognome:", "Rossi\n"},
+        {"inserisci nome:", "Mario\n"},
+        {"Rossi Mario via prof 123\n" + MENU, "0\n"},
+        {CLOSING, ""},
+    };
+    test_support::expect_steps(PROGRAM, steps);
 }
 
 }  // namespace
