@@ -13,7 +13,7 @@ namespace common {
 namespace {
 
 constexpr std::string_view PROJECT = "switchsim";
-constexpr std::string_view VERSION = "1.0.0";
+constexpr std::string_view VERSION = SWITCHSIM_VERSION;  // the project version, from CMake
 
 std::string usage(const About& about) {
     std::string text;
