@@ -29,6 +29,7 @@ const std::string QUEUE_PROMPTS =
     "inserisci type: \n inserisci sorgente: \n inserisci destinazione: ";
 const std::string EPOCH = "Thu Jan 01 00:00:00 1970\n";
 const std::string STAMP_1E9 = "Sun Sep 09 01:46:40 2001\n";  // 1000000000 in UTC
+const std::string TOO_LONG_7 = " parola troppo lunga (massimo 7 caratteri)\n";
 const std::string NUMBERS = "7201 3100 4200 0012 55\n";
 
 // What start-up prints for five numbers typed without a mistake.
@@ -229,8 +230,7 @@ TEST_F(Callswitch, EachRequestSeesTheStatesTheOnesBeforeItLeft) {
 
 // ---- whole dialogues ----
 
-TEST_F(Callswitch, Dialogues) {
-    const std::string too_long_7 = " parola troppo lunga (massimo 7 caratteri)\n";
+TEST_F(Callswitch, TheCommandsAndTheirTexts) {
     const test_support::Transcript rows[] = {
         // A fresh table: everyone free at the epoch.
         {"t1", "abc 1234567 7 \xE0\xE8 00 1 0",
@@ -269,17 +269,35 @@ TEST_F(Callswitch, Dialogues) {
              "\nCoda  : A \tSorgente=7201 \tDestinazione=\xE8 \tType=1\n"
              "\nCoda  : D \tSorgente=0012 \tDestinazione=333 \tType=1\n" +
              MENU + CLOSING},
+        // A request queued after a longer one carries none of its bytes.
+        {"t4", NUMBERS + "2 1 420000 123456789012 2 0 31 9 4 0",
+         startup() + MENU + QUEUE_PROMPTS + MENU + QUEUE_PROMPTS + MENU +
+             "\nCoda IN : \n\tSorgente=420000 \tDestinazione=123456789012 \tType=1\n"
+             "\tSorgente=31 \tDestinazione=9 \tType=0\n" +
+             MENU + CLOSING},
+        // Dates past 2038 print right.
+        {"t5",
+         NUMBERS + "2 1 4200 1 3 1 0",
+         startup() + MENU + QUEUE_PROMPTS + MENU + "\n In coda: C " + MENU +
+             table_with(row("   4200", "  0", 1, "Fri Jan 01 00:00:00 2100\n")) + MENU + CLOSING,
+         {4102444800LL}},
+    };
+    test_support::expect_transcripts(run_callswitch, rows);
+}
+
+TEST_F(Callswitch, BadInputGetsItsAnswerAndTheSamePromptAgain) {
+    const test_support::Transcript rows[] = {
         // Menu choices past either end of 1 to 5, or no number at all.
-        {"t4", NUMBERS + "6 -1 x 1.5 0",
+        {"t6", NUMBERS + "6 -1 x 1.5 0",
          startup() + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + CLOSING},
         // A subscriber number too long is asked again.
-        {"t5", "12345678 1234567 2 3 4 5 0",
-         "\n 5 utenti \n\n inserisci utente 1 : " + too_long_7 +
+        {"t7", "12345678 1234567 2 3 4 5 0",
+         "\n 5 utenti \n\n inserisci utente 1 : " + TOO_LONG_7 +
              "\n inserisci utente 1 : \n inserisci utente 2 : \n inserisci utente 3 : "
              "\n inserisci utente 4 : \n inserisci utente 5 : " +
              MENU + CLOSING},
         // Each field of a request, kept across the mistakes of later ones.
-        {"t6", NUMBERS + "2 uno 1 7201xyz 7201 1234567890123 123456789012 4 0",
+        {"t8", NUMBERS + "2 uno 1 7201xyz 7201 1234567890123 123456789012 4 0",
          startup() + MENU + "inserisci type:  numero errato\ninserisci type: " +
              "\n inserisci sorgente:  parola troppo lunga (massimo 6 caratteri)\n" +
              "\n inserisci sorgente: " +
@@ -287,19 +305,12 @@ TEST_F(Callswitch, Dialogues) {
              "\n inserisci destinazione: " + MENU +
              "\nCoda IN : \n\tSorgente=7201 \tDestinazione=123456789012 \tType=1\n" + MENU +
              CLOSING},
-        // A request queued after a longer one carries none of its bytes.
-        {"t7", NUMBERS + "2 1 420000 123456789012 2 0 31 9 4 0",
-         startup() + MENU + QUEUE_PROMPTS + MENU + QUEUE_PROMPTS + MENU +
-             "\nCoda IN : \n\tSorgente=420000 \tDestinazione=123456789012 \tType=1\n"
-             "\tSorgente=31 \tDestinazione=9 \tType=0\n" +
-             MENU + CLOSING},
-        // Dates past 2038 print right.
-        {"t8",
-         NUMBERS + "2 1 4200 1 3 1 0",
-         startup() + MENU + QUEUE_PROMPTS + MENU + "\n In coda: C " + MENU +
-             table_with(row("   4200", "  0", 1, "Fri Jan 01 00:00:00 2100\n")) + MENU + CLOSING,
-         {4102444800LL}},
-        // The end of input ends the dialogue at once, at every prompt.
+    };
+    test_support::expect_transcripts(run_callswitch, rows);
+}
+
+TEST_F(Callswitch, EndOfInputAtAnyPromptEndsAtOnce) {
+    const test_support::Transcript rows[] = {
         {"t9", "", "\n 5 utenti \n\n inserisci utente 1 : "},
         {"t10", "1 2 3",
          "\n 5 utenti \n\n inserisci utente 1 : \n inserisci utente 2 : "
