@@ -1,37 +1,30 @@
 // The subscriber table dialogue, the subscriber operations and the prints.
 #include "subscriber.h"
 
+#include "texts.h"
 #include "time_stamp.h"
 
 namespace callswitch {
 
 void enter_subscribers(common::Console& console, SubscriberTable& subscribers) {
-    console.print("\n %d utenti \n", SUBSCRIBER_COUNT);
+    console.print(SUBSCRIBER_COUNT_FORMAT, SUBSCRIBER_COUNT);
     for (int i = 0; i < SUBSCRIBER_COUNT; ++i) {
         Subscriber& s = subscribers[i];
-        console.ask_word([&] { console.print("\n inserisci utente %d : ", i + 1); }, s.sorgente);
+        console.ask_word([&] { console.print(SUBSCRIBER_PROMPT_FORMAT, i + 1); }, s.sorgente);
         s.conteggio = 0;
-        s.type = 0;
+        s.type = LineState::FREE;
         s.data = 0;
         s.out_queue = NO_QUEUE;
     }
 }
 
 void show_subscribers(common::Console& console, const SubscriberTable& subscribers) {
-    console.write("\n");
+    console.write(TABLE_HEADER);
     for (const Subscriber& s : subscribers) {
-        console.print(" sorgente: %7s, conteggio:%3lld, type: %1d,\t data: %s", s.sorgente.c_str(),
-                      static_cast<long long>(s.conteggio), s.type,
+        console.print(SUBSCRIBER_LINE_FORMAT, s.sorgente.c_str(),
+                      static_cast<long long>(s.conteggio), static_cast<int>(s.type),
                       common::time_stamp_text(s.data).c_str());
     }
-}
-
-void enqueue_request(RequestQueue& queue, const CallRequest& request) {
-    CallRequest* copy = new CallRequest;
-    copy->type = request.type;
-    copy->sorgente = request.sorgente;
-    copy->destinazione = request.destinazione;
-    queue.append(copy);
 }
 
 int find_subscriber(const SubscriberTable& subscribers, const common::Text<7>& number) {
@@ -43,7 +36,7 @@ int find_subscriber(const SubscriberTable& subscribers, const common::Text<7>& n
 
 void start_call(Subscriber& subscriber, std::int32_t queue_number, std::time_t now) {
     subscriber.out_queue = queue_number;
-    subscriber.type = 1;
+    subscriber.type = LineState::BUSY;
     subscriber.data = now;
 }
 
@@ -63,13 +56,13 @@ std::int64_t call_units(std::int32_t queue_number) {
 void end_call(Subscriber& subscriber) {
     subscriber.data = 0;
     subscriber.conteggio += call_units(subscriber.out_queue);
-    subscriber.type = 0;  // out_queue keeps the queue of the call just ended
+    subscriber.type = LineState::FREE;  // out_queue keeps the queue of the call just ended
 }
 
 void show_requests(common::Console& console, const CallRequest* first) {
     for (const CallRequest* r = first; r != nullptr; r = r->next) {
-        console.print("\tSorgente=%s \tDestinazione=%s \tType=%d\n", r->sorgente.c_str(),
-                      r->destinazione.c_str(), r->type);
+        console.print(REQUEST_LINE_FORMAT, r->sorgente.c_str(), r->destinazione.c_str(),
+                      static_cast<int>(r->type));
     }
 }
 

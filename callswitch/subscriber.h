@@ -1,5 +1,5 @@
 // The call switch's records and structures: the subscriber table with its
-// unit counters and call state, the call request, the IN queue and the four
+// unit counters and line states, the call request, the IN queue and the four
 // OUT queues, with the operations on a subscriber and the prints.
 #pragma once
 
@@ -15,23 +15,28 @@ namespace callswitch {
 constexpr int SUBSCRIBER_COUNT = 5;
 constexpr int OUT_QUEUE_COUNT = 4;    // lettered A to D
 constexpr std::int32_t NO_QUEUE = 4;  // `out_queue` of a subscriber that never called
-constexpr std::int32_t TYPE_RELEASE = 0;
-constexpr std::int32_t TYPE_SET_UP = 1;
+
+// A subscriber's line, printed as its number in the table's `type` column.
+enum class LineState : std::int32_t { FREE = 0, BUSY = 1 };
+
+// What a call request asks for. The number typed is kept whatever it is:
+// the routing acts on these two and leaves every other number alone.
+enum class RequestType : std::int32_t { RELEASE = 0, SET_UP = 1 };
 
 struct Subscriber {
     common::Text<8> sorgente;  // the subscriber's number
     // Units charged so far. Wider than the 32 bits a counter of this kind
     // usually gets, so that no session, however long, can overflow it.
     std::int64_t conteggio = 0;
-    std::int32_t type = 0;  // 1 while a call is in progress, 0 while free
-    std::int32_t out_queue = NO_QUEUE;
-    std::time_t data = 0;  // when the call in progress began; 0 while free
+    LineState type = LineState::FREE;
+    std::int32_t out_queue = NO_QUEUE;  // the queue of the call in progress, or of the last one
+    std::time_t data = 0;               // when the call in progress began; 0 while free
 };
 
 using SubscriberTable = Subscriber[SUBSCRIBER_COUNT];
 
 struct CallRequest {
-    std::int32_t type = 0;          // 1 set-up, 0 release; anything else is kept as typed
+    RequestType type = RequestType::RELEASE;
     common::Text<7> sorgente;       // the calling subscriber's number
     common::Text<13> destinazione;  // the number called; never read by the routing
     CallRequest* next = nullptr;
@@ -44,9 +49,6 @@ using OutQueues = RequestQueue[OUT_QUEUE_COUNT];
 void enter_subscribers(common::Console& console, SubscriberTable& subscribers);
 
 void show_subscribers(common::Console& console, const SubscriberTable& subscribers);
-
-// Appends to `queue` a new record holding a copy of `request`'s fields.
-void enqueue_request(RequestQueue& queue, const CallRequest& request);
 
 // The index of the first subscriber whose number equals `number`, or -1.
 int find_subscriber(const SubscriberTable& subscribers, const common::Text<7>& number);

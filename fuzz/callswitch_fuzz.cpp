@@ -29,7 +29,8 @@ struct ModelSubscriber {
 
 void replay_on_model(const std::uint8_t* data, std::size_t size) {
     if (size < callswitch::SUBSCRIBER_COUNT) return;
-    callswitch::CallswitchState state;
+    common::TestClock clock(0);
+    callswitch::CallswitchState state(clock);
     std::string numbers[callswitch::SUBSCRIBER_COUNT];
     for (int i = 0; i < callswitch::SUBSCRIBER_COUNT; ++i) {
         numbers[i] = SOURCES[data[i] & 7];
@@ -40,31 +41,30 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
     const std::string prefixes[callswitch::OUT_QUEUE_COUNT] = {"72", "31", "42", "00"};
     common::Console console("");
     std::time_t reading = 0;
-    common::TestClock clock(0);
     std::string expected;
 
     for (std::size_t i = callswitch::SUBSCRIBER_COUNT; i < size; ++i) {
         const std::uint8_t byte = data[i];
         if (byte >= 0xF0) {  // route what is waiting
             clock.set(++reading);
-            callswitch::route_all(console, state, clock);
+            callswitch::route_and_delete_queued(console, state);
             check(state.in_queue.empty());
             check(console.output() == expected);
             continue;
         }
         callswitch::CallRequest request;
-        request.type = (byte & 3) - 1;  // -1 to 2
+        request.type = static_cast<callswitch::RequestType>((byte & 3) - 1);  // -1 to 2
         const std::string source = SOURCES[(byte >> 2) & 7];
         request.sorgente.assign(source);
         request.destinazione.assign("1");
-        callswitch::enqueue_request(state.in_queue, request);
+        common::enqueue_copy(state.in_queue, request);
 
         // The same request applied to the model, as routing will apply it.
         int who = 0;
         while (who < callswitch::SUBSCRIBER_COUNT && numbers[who] != source) ++who;
         if (who == callswitch::SUBSCRIBER_COUNT) continue;
         ModelSubscriber& s = model[who];
-        if (!s.busy && request.type == 1) {
+        if (!s.busy && request.type == callswitch::RequestType::SET_UP) {
             for (int q = 0; q < callswitch::OUT_QUEUE_COUNT; ++q) {
                 if (source.substr(0, 2) != prefixes[q]) continue;
                 out_queues[q].push_back(source);
@@ -73,18 +73,20 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
                 s.data = reading + 1;  // the reading of the next routing
                 expected += std::string("\n In coda: ") + static_cast<char>('A' + q) + " ";
             }
-        } else if (s.busy && request.type == 0) {
+        } else if (s.busy && request.type == callswitch::RequestType::RELEASE) {
             s.busy = false;
             s.data = 0;
             s.conteggio += s.queue < 2 ? 1 : 2;
         }
     }
     clock.set(++reading);
-    callswitch::route_all(console, state, clock);
+    callswitch::route_and_delete_queued(console, state);
     check(console.output() == expected);
     for (int i = 0; i < callswitch::SUBSCRIBER_COUNT; ++i) {
         const callswitch::Subscriber& s = state.subscribers[i];
-        check(s.conteggio == model[i].conteggio && s.type == (model[i].busy ? 1 : 0) &&
+        check(s.conteggio == model[i].conteggio &&
+              s.type ==
+                  (model[i].busy ? callswitch::LineState::BUSY : callswitch::LineState::FREE) &&
               s.out_queue == model[i].queue && s.data == model[i].data);
     }
     for (int q = 0; q < callswitch::OUT_QUEUE_COUNT; ++q) {

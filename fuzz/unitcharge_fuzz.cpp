@@ -57,7 +57,8 @@ void check_trees(std::string_view out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     common::Console console(std::string_view(reinterpret_cast<const char*>(data), size));
-    unitcharge::run_unitcharge(console);
+    common::TestClock clock(0);
+    unitcharge::run_unitcharge(console, clock);
     check_trees(console.output());
     return 0;
 }

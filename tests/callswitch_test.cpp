@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "console.h"
 #include "pipe_session.h"
 #include "time_zone.h"
+#include "transcript.h"
 
 using namespace callswitch;
 using common::Console;
@@ -29,7 +29,8 @@ const std::string QUEUE_PROMPTS =
     "inserisci type: \n inserisci sorgente: \n inserisci destinazione: ";
 const std::string EPOCH = "Thu Jan 01 00:00:00 1970\n";
 const std::string STAMP_1E9 = "Sun Sep 09 01:46:40 2001\n";  // 1000000000 in UTC
-const char* const NUMBERS = "7201 3100 4200 0012 55\n";
+const std::string TOO_LONG_7 = " parola troppo lunga (massimo 7 caratteri)\n";
+const std::string NUMBERS = "7201 3100 4200 0012 55\n";
 
 // What start-up prints for five numbers typed without a mistake.
 std::string startup() {
@@ -44,22 +45,16 @@ std::string row(const char* padded_number, const char* count, int type, const st
            ", type: " + std::to_string(type) + ",\t data: " + stamp;
 }
 
+// The table after start-up with NUMBERS, the line of 4200 as given.
+std::string table_with(const std::string& line_4200) {
+    return "\n" + row("   7201", "  0", 0, EPOCH) + row("   3100", "  0", 0, EPOCH) + line_4200 +
+           row("   0012", "  0", 0, EPOCH) + row("     55", "  0", 0, EPOCH);
+}
+
 // Every test runs in universal time, so the time-stamp texts are fixed.
 class Callswitch : public ::testing::Test {
   protected:
     test_support::TimeZone zone_{"UTC0"};
-
-    // Runs a whole dialogue on `input`; every call starts at `now`.
-    static std::string run(const std::string& input, std::time_t now = 1000000000) {
-        Console console(input);
-        common::TestClock clock(now);
-        run_callswitch(console, clock);
-        return console.output();
-    }
-
-  private:
-    std::string saved_;
-    bool had_ = false;
 };
 
 // A clock that counts its readings.
@@ -78,7 +73,7 @@ void set_numbers(SubscriberTable& subscribers, std::vector<const char*> numbers)
         ASSERT_TRUE(subscribers[i].sorgente.assign(numbers[i]));
 }
 
-CallRequest request(std::int32_t type, const char* sorgente, const char* destinazione = "0612") {
+CallRequest request(RequestType type, const char* sorgente, const char* destinazione = "0612") {
     CallRequest r;
     r.type = type;
     EXPECT_TRUE(r.sorgente.assign(sorgente));
@@ -108,10 +103,10 @@ TEST_F(Callswitch, EndCallChargesByTheLetterOfTheQueueAlone) {
         Subscriber s;
         for (std::int32_t q : c.queues) {
             start_call(s, q, 5000);
-            EXPECT_EQ(s.type, 1);
+            EXPECT_EQ(s.type, LineState::BUSY);
             EXPECT_EQ(s.data, 5000);
             end_call(s);
-            EXPECT_EQ(s.type, 0);
+            EXPECT_EQ(s.type, LineState::FREE);
             EXPECT_EQ(s.data, 0);
             EXPECT_EQ(s.out_queue, q);  // kept after the call
         }
@@ -157,12 +152,13 @@ TEST_F(Callswitch, SetUpFromAFreeSubscriberGoesByThePrefixOfItsOwnNumber) {
          -1, ""},
     };
     for (const Case& c : cases) {
-        CallswitchState state;
-        set_numbers(state.subscribers, {"9", "8", c.number, "6", "5"});
-        enqueue_request(state.in_queue, request(1, c.number, "7299"));  // callee never matters
-        Console console("");
         common::TestClock clock(1234);
-        route_all(console, state, clock);
+        CallswitchState state(clock);
+        set_numbers(state.subscribers, {"9", "8", c.number, "6", "5"});
+        // The callee never matters.
+        common::enqueue_copy(state.in_queue, request(RequestType::SET_UP, c.number, "7299"));
+        Console console("");
+        route_and_delete_queued(console, state);
         EXPECT_EQ(console.output(), c.text) << c.number;
         EXPECT_TRUE(state.in_queue.empty());
         const Subscriber& s = state.subscribers[2];
@@ -171,34 +167,36 @@ TEST_F(Callswitch, SetUpFromAFreeSubscriberGoesByThePrefixOfItsOwnNumber) {
             if (q == c.queue) expected.push_back(c.number);
             EXPECT_EQ(sources(state.out_queues[q]), expected) << c.number << " queue " << q;
         }
-        EXPECT_EQ(s.type, c.queue < 0 ? 0 : 1) << c.number;
+        EXPECT_EQ(s.type, c.queue < 0 ? LineState::FREE : LineState::BUSY) << c.number;
         EXPECT_EQ(s.data, c.queue < 0 ? 0 : 1234) << c.number;
         EXPECT_EQ(s.out_queue, c.queue < 0 ? NO_QUEUE : c.queue) << c.number;
     }
 }
 
 TEST_F(Callswitch, EachRequestSeesTheStatesTheOnesBeforeItLeft) {
-    CallswitchState state;
-    set_numbers(state.subscribers, {"7201", "4200", "7202", "4200", "31"});
-    const CallRequest requests[] = {
-        request(1, "7201", "a"),  // A, busy from 100
-        request(1, "7201", "b"),  // busy: refused
-        request(0, "7201", "c"),  // released: 1 unit
-        request(0, "7201", "d"),  // free: refused
-        request(1, "7201", "e"),  // A again, from 200
-        request(1, "4200", "f"),  // C, the lower index of the two 4200
-        request(0, "4200", "g"),  // released: 2 units
-        request(2, "31", "h"),    // no such type
-        request(-1, "31", "i"),   // nor this
-        request(1, "99", "j"),    // nobody's number
-        request(0, "99", "k"),    // nobody's number
-        request(1, "7202", "l"),  // same prefix, same queue, from 300
-    };
-    for (const CallRequest& r : requests) enqueue_request(state.in_queue, r);
-    Console console("");
     CountingClock clock;
     clock.readings = {100, 200, 300, 400};
-    route_all(console, state, clock);
+    CallswitchState state(clock);
+    set_numbers(state.subscribers, {"7201", "4200", "7202", "4200", "31"});
+    const RequestType SET_UP = RequestType::SET_UP;
+    const RequestType RELEASE = RequestType::RELEASE;
+    const CallRequest requests[] = {
+        request(SET_UP, "7201", "a"),                      // A, busy from 100
+        request(SET_UP, "7201", "b"),                      // busy: refused
+        request(RELEASE, "7201", "c"),                     // released: 1 unit
+        request(RELEASE, "7201", "d"),                     // free: refused
+        request(SET_UP, "7201", "e"),                      // A again, from 200
+        request(SET_UP, "4200", "f"),                      // C, the lower index of the two 4200
+        request(RELEASE, "4200", "g"),                     // released: 2 units
+        request(static_cast<RequestType>(2), "31", "h"),   // no such type
+        request(static_cast<RequestType>(-1), "31", "i"),  // nor this
+        request(SET_UP, "99", "j"),                        // nobody's number
+        request(RELEASE, "99", "k"),                       // nobody's number
+        request(SET_UP, "7202", "l"),                      // same prefix, same queue, from 300
+    };
+    for (const CallRequest& r : requests) common::enqueue_copy(state.in_queue, r);
+    Console console("");
+    route_and_delete_queued(console, state);
 
     EXPECT_EQ(console.output(), "\n In coda: A \n In coda: A \n In coda: C \n In coda: A ");
     EXPECT_EQ(clock.read, 4u);  // read only as each call starts
@@ -212,11 +210,14 @@ TEST_F(Callswitch, EachRequestSeesTheStatesTheOnesBeforeItLeft) {
 
     struct Expected {
         std::int64_t conteggio;
-        std::int32_t type, out_queue;
+        LineState type;
+        std::int32_t out_queue;
         std::time_t data;
     };
     const Expected expected[] = {
-        {1, 1, 0, 200}, {2, 0, 2, 0}, {0, 1, 0, 400}, {0, 0, NO_QUEUE, 0}, {0, 0, NO_QUEUE, 0},
+        {1, LineState::BUSY, 0, 200},      {2, LineState::FREE, 2, 0},
+        {0, LineState::BUSY, 0, 400},      {0, LineState::FREE, NO_QUEUE, 0},
+        {0, LineState::FREE, NO_QUEUE, 0},
     };
     for (int i = 0; i < SUBSCRIBER_COUNT; ++i) {
         const Subscriber& s = state.subscribers[i];
@@ -229,70 +230,74 @@ TEST_F(Callswitch, EachRequestSeesTheStatesTheOnesBeforeItLeft) {
 
 // ---- whole dialogues ----
 
-TEST_F(Callswitch, FreshTableShowsEveryoneFreeAtTheEpoch) {
-    std::string out = run("abc 1234567 7 \xE0\xE8 00 1 0");
-    EXPECT_EQ(out, startup() + MENU + "\n" + row("    abc", "  0", 0, EPOCH) +
-                       row("1234567", "  0", 0, EPOCH) + row("      7", "  0", 0, EPOCH) +
-                       row("     \xE0\xE8", "  0", 0, EPOCH) + row("     00", "  0", 0, EPOCH) +
-                       MENU + CLOSING);
-}
-
-TEST_F(Callswitch, ACallIsShownWhileItLastsAndChargedWhenReleased) {
-    const std::string input = std::string(NUMBERS) +
-                              "2 1 4200 0612345\n"  // set-up on C
-                              "3 1\n"
-                              "2 0 4200 x\n"  // release: 2 units
-                              "2 1 4200 y\n"  // and again
-                              "2 0 4200 z\n"
-                              "3 1 0\n";
-    auto table = [](const std::string& line_4200) {
-        return "\n" + row("   7201", "  0", 0, EPOCH) + row("   3100", "  0", 0, EPOCH) +
-               line_4200 + row("   0012", "  0", 0, EPOCH) + row("     55", "  0", 0, EPOCH);
+TEST_F(Callswitch, TheCommandsAndTheirTexts) {
+    const test_support::Transcript rows[] = {
+        // A fresh table: everyone free at the epoch.
+        {"t1", "abc 1234567 7 \xE0\xE8 00 1 0",
+         startup() + MENU + "\n" + row("    abc", "  0", 0, EPOCH) +
+             row("1234567", "  0", 0, EPOCH) + row("      7", "  0", 0, EPOCH) +
+             row("     \xE0\xE8", "  0", 0, EPOCH) + row("     00", "  0", 0, EPOCH) + MENU +
+             CLOSING},
+        // A call is shown while it lasts and charged when released, twice.
+        {"t2",
+         NUMBERS + "2 1 4200 0612345\n"  // set-up on C
+                   "3 1\n"
+                   "2 0 4200 x\n"  // release: 2 units
+                   "2 1 4200 y\n"  // and again
+                   "2 0 4200 z\n"
+                   "3 1 0\n",
+         startup() + MENU + QUEUE_PROMPTS + MENU + "\n In coda: C " + MENU +
+             table_with(row("   4200", "  0", 1, STAMP_1E9)) + MENU + QUEUE_PROMPTS + MENU +
+             QUEUE_PROMPTS + MENU + QUEUE_PROMPTS + MENU + "\n In coda: C " + MENU +
+             table_with(row("   4200", "  4", 0, EPOCH)) + MENU + CLOSING,
+         {1000000000}},
+        // Queues are listed in order; empty ones print nothing at all.
+        {"t3",
+         NUMBERS + "3 4 5\n"
+                   "2 1 0012 333\n"
+                   "2 7 55 x\n"
+                   "2 1 7201 \xE8\n"
+                   "4\n"
+                   "3 4 5 0\n",
+         startup() + MENU + MENU + MENU + MENU + QUEUE_PROMPTS + MENU + QUEUE_PROMPTS + MENU +
+             QUEUE_PROMPTS + MENU +
+             "\nCoda IN : \n"
+             "\tSorgente=0012 \tDestinazione=333 \tType=1\n"
+             "\tSorgente=55 \tDestinazione=x \tType=7\n"
+             "\tSorgente=7201 \tDestinazione=\xE8 \tType=1\n" +
+             MENU + "\n In coda: D \n In coda: A " + MENU + MENU +
+             "\nCoda  : A \tSorgente=7201 \tDestinazione=\xE8 \tType=1\n"
+             "\nCoda  : D \tSorgente=0012 \tDestinazione=333 \tType=1\n" +
+             MENU + CLOSING},
+        // A request queued after a longer one carries none of its bytes.
+        {"t4", NUMBERS + "2 1 420000 123456789012 2 0 31 9 4 0",
+         startup() + MENU + QUEUE_PROMPTS + MENU + QUEUE_PROMPTS + MENU +
+             "\nCoda IN : \n\tSorgente=420000 \tDestinazione=123456789012 \tType=1\n"
+             "\tSorgente=31 \tDestinazione=9 \tType=0\n" +
+             MENU + CLOSING},
+        // Dates past 2038 print right.
+        {"t5",
+         NUMBERS + "2 1 4200 1 3 1 0",
+         startup() + MENU + QUEUE_PROMPTS + MENU + "\n In coda: C " + MENU +
+             table_with(row("   4200", "  0", 1, "Fri Jan 01 00:00:00 2100\n")) + MENU + CLOSING,
+         {4102444800LL}},
     };
-    EXPECT_EQ(run(input), startup() + MENU + QUEUE_PROMPTS + MENU + "\n In coda: C " + MENU +
-                              table(row("   4200", "  0", 1, STAMP_1E9)) + MENU + QUEUE_PROMPTS +
-                              MENU + QUEUE_PROMPTS + MENU + QUEUE_PROMPTS + MENU +
-                              "\n In coda: C " + MENU + table(row("   4200", "  4", 0, EPOCH)) +
-                              MENU + CLOSING);
-}
-
-TEST_F(Callswitch, QueuesAreListedInOrderAndEmptyOnesPrintNothing) {
-    const std::string input = std::string(NUMBERS) +
-                              "3 4 5\n"  // all empty: nothing at all
-                              "2 1 0012 333\n"
-                              "2 7 55 x\n"
-                              "2 1 7201 \xE8\n"
-                              "4\n"
-                              "3 4 5 0\n";
-    EXPECT_EQ(run(input), startup() + MENU + MENU + MENU + MENU + QUEUE_PROMPTS + MENU +
-                              QUEUE_PROMPTS + MENU + QUEUE_PROMPTS + MENU +
-                              "\nCoda IN : \n"
-                              "\tSorgente=0012 \tDestinazione=333 \tType=1\n"
-                              "\tSorgente=55 \tDestinazione=x \tType=7\n"
-                              "\tSorgente=7201 \tDestinazione=\xE8 \tType=1\n" +
-                              MENU + "\n In coda: D \n In coda: A " + MENU + MENU +
-                              "\nCoda  : A \tSorgente=7201 \tDestinazione=\xE8 \tType=1\n"
-                              "\nCoda  : D \tSorgente=0012 \tDestinazione=333 \tType=1\n" +
-                              MENU + CLOSING);
+    test_support::expect_transcripts(run_callswitch, rows);
 }
 
 TEST_F(Callswitch, BadInputGetsItsAnswerAndTheSamePromptAgain) {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string output;
-    };
-    const std::string too_long_7 = " parola troppo lunga (massimo 7 caratteri)\n";
-    const Case cases[] = {
-        {"menu choices out of range or not numbers", std::string(NUMBERS) + "6 -1 x 1.5 0",
+    const test_support::Transcript rows[] = {
+        // Menu choices past either end of 1 to 5, or no number at all.
+        {"t6", NUMBERS + "6 -1 x 1.5 0",
          startup() + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + CLOSING},
-        {"subscriber number too long", "12345678 1234567 2 3 4 5 0",
-         "\n 5 utenti \n\n inserisci utente 1 : " + too_long_7 +
+        // A subscriber number too long is asked again.
+        {"t7", "12345678 1234567 2 3 4 5 0",
+         "\n 5 utenti \n\n inserisci utente 1 : " + TOO_LONG_7 +
              "\n inserisci utente 1 : \n inserisci utente 2 : \n inserisci utente 3 : "
              "\n inserisci utente 4 : \n inserisci utente 5 : " +
              MENU + CLOSING},
-        {"each field of a request, kept across the mistakes of later ones",
-         std::string(NUMBERS) + "2 uno 1 7201xyz 7201 1234567890123 123456789012 4 0",
+        // Each field of a request, kept across the mistakes of later ones.
+        {"t8", NUMBERS + "2 uno 1 7201xyz 7201 1234567890123 123456789012 4 0",
          startup() + MENU + "inserisci type:  numero errato\ninserisci type: " +
              "\n inserisci sorgente:  parola troppo lunga (massimo 6 caratteri)\n" +
              "\n inserisci sorgente: " +
@@ -301,51 +306,40 @@ TEST_F(Callswitch, BadInputGetsItsAnswerAndTheSamePromptAgain) {
              "\nCoda IN : \n\tSorgente=7201 \tDestinazione=123456789012 \tType=1\n" + MENU +
              CLOSING},
     };
-    for (const Case& c : cases) EXPECT_EQ(run(c.input), c.output) << c.name;
-}
-
-TEST_F(Callswitch, TheInputRecordLendsNothingToTheNextRequest) {
-    // A request queued after a longer one carries none of its bytes.
-    EXPECT_EQ(run(std::string(NUMBERS) + "2 1 420000 123456789012 2 0 31 9 4 0"),
-              startup() + MENU + QUEUE_PROMPTS + MENU + QUEUE_PROMPTS + MENU +
-                  "\nCoda IN : \n\tSorgente=420000 \tDestinazione=123456789012 \tType=1\n"
-                  "\tSorgente=31 \tDestinazione=9 \tType=0\n" +
-                  MENU + CLOSING);
+    test_support::expect_transcripts(run_callswitch, rows);
 }
 
 TEST_F(Callswitch, EndOfInputAtAnyPromptEndsAtOnce) {
-    struct Case {
-        std::string input;
-        std::string output;
-    };
-    const Case cases[] = {
-        {"", "\n 5 utenti \n\n inserisci utente 1 : "},
-        {"1 2 3",
+    const test_support::Transcript rows[] = {
+        {"t9", "", "\n 5 utenti \n\n inserisci utente 1 : "},
+        {"t10", "1 2 3",
          "\n 5 utenti \n\n inserisci utente 1 : \n inserisci utente 2 : "
          "\n inserisci utente 3 : \n inserisci utente 4 : "},
-        {NUMBERS, startup() + MENU},
-        {std::string(NUMBERS) + "2", startup() + MENU + "inserisci type: "},
-        {std::string(NUMBERS) + "2 x", startup() + MENU +
-                                           "inserisci type:  numero errato\n"
-                                           "inserisci type: "},
-        {std::string(NUMBERS) + "2 1",
-         startup() + MENU + "inserisci type: \n inserisci sorgente: "},
-        {std::string(NUMBERS) + "2 1 72", startup() + MENU + QUEUE_PROMPTS},
+        {"t11", NUMBERS, startup() + MENU},
+        {"t12", NUMBERS + "2", startup() + MENU + "inserisci type: "},
+        {"t13", NUMBERS + "2 x",
+         startup() + MENU + "inserisci type:  numero errato\ninserisci type: "},
+        {"t14", NUMBERS + "2 1", startup() + MENU + "inserisci type: \n inserisci sorgente: "},
+        {"t15", NUMBERS + "2 1 72", startup() + MENU + QUEUE_PROMPTS},
     };
-    for (const Case& c : cases) EXPECT_EQ(run(c.input), c.output) << c.input;
+    test_support::expect_transcripts(run_callswitch, rows);
 }
 
-TEST_F(Callswitch, DatesPast2038PrintRight) {
-    const std::string out = run(std::string(NUMBERS) + "2 1 3100 1 3 1 0", 4102444800LL);
-    EXPECT_NE(out.find(row("   3100", "  0", 1, "Fri Jan 01 00:00:00 2100\n")), std::string::npos);
+TEST_F(Callswitch, EndOfInputAnywhereEndsQuietly) {
+    test_support::expect_quiet_end_after_every_token(
+        run_callswitch,
+        "12345678 7201 3100 4200 0012 55 x 7 1 2 uno 1 4200000 4200 1234567890123 0612 3 4 5 "
+        "2 0 4200 z 3 1 0",
+        CLOSING, {1000000000});
 }
 
 TEST_F(Callswitch, AMillionRequestsPrintAndAreFreedWithoutRecursion) {
     constexpr int COUNT = 1000000;
-    CallswitchState state;
-    const CallRequest r = request(1, "7201", "123456789012");
-    for (int i = 0; i < COUNT; ++i) enqueue_request(state.out_queues[0], r);
-    for (int i = 0; i < COUNT; ++i) enqueue_request(state.in_queue, r);
+    common::TestClock clock(0);
+    CallswitchState state(clock);
+    const CallRequest r = request(RequestType::SET_UP, "7201", "123456789012");
+    for (int i = 0; i < COUNT; ++i) common::enqueue_copy(state.out_queues[0], r);
+    for (int i = 0; i < COUNT; ++i) common::enqueue_copy(state.in_queue, r);
     int null_fd = open("/dev/null", O_WRONLY);
     ASSERT_GE(null_fd, 0);
     {
@@ -361,9 +355,11 @@ TEST_F(Callswitch, AMillionRequestsPrintAndAreFreedWithoutRecursion) {
 
 // ---- the real program ----
 
+const std::string PROGRAM = std::string(BIN_DIR) + "/callswitch";
+
 TEST_F(Callswitch, PipedSessionMatchesByteForByte) {
-    const std::string input = std::string(NUMBERS) + "2 1 0012 5 3 5 9 0\n";
-    test_support::PipeResult result = test_support::run_piped(BIN_DIR "/callswitch", input);
+    const std::string input = NUMBERS + "2 1 0012 5 3 5 9 0\n";
+    test_support::PipeResult result = test_support::run_piped(PROGRAM, input);
     EXPECT_EQ(result.output, startup() + MENU + QUEUE_PROMPTS + MENU + "\n In coda: D " + MENU +
                                  "\nCoda  : D \tSorgente=0012 \tDestinazione=5 \tType=1\n" + MENU +
                                  ERROR + MENU + CLOSING);
@@ -371,31 +367,26 @@ TEST_F(Callswitch, PipedSessionMatchesByteForByte) {
     EXPECT_EQ(result.exit_status, 0);
 
     // Cut short in the middle of a request: nothing more, and a clean exit.
-    result = test_support::run_piped(BIN_DIR "/callswitch", std::string(NUMBERS) + "2 1");
+    result = test_support::run_piped(PROGRAM, NUMBERS + "2 1");
     EXPECT_EQ(result.output, startup() + MENU + "inserisci type: \n inserisci sorgente: ");
+    EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.exit_status, 0);
 }
 
 TEST_F(Callswitch, EveryPromptIsShownBeforeTheProgramWaits) {
-    test_support::PipeDriver driver(BIN_DIR "/callswitch");
-    EXPECT_EQ(driver.read_until(" utente 1 : "), "\n 5 utenti \n\n inserisci utente 1 : ");
-    driver.send("7201\n3100\n4200\n0012\n55\n");
-    EXPECT_EQ(driver.read_until("EXIT."),
-              "\n inserisci utente 2 : \n inserisci utente 3 : "
-              "\n inserisci utente 4 : \n inserisci utente 5 : " +
-                  MENU);
-    driver.send("2\n");
-    EXPECT_EQ(driver.read_until("type: "), "inserisci type: ");
-    driver.send("1\n");
-    EXPECT_EQ(driver.read_until("sorgente: "), "\n inserisci sorgente: ");
-    driver.send("3100\n");
-    EXPECT_EQ(driver.read_until("destinazione: "), "\n inserisci destinazione: ");
-    driver.send("42\n3\n");
-    EXPECT_EQ(driver.read_until("EXIT."), MENU + "\n In coda: B " + MENU);
-    driver.send("0\n");
-    std::string rest;
-    EXPECT_EQ(driver.finish(&rest), 0);
-    EXPECT_EQ(rest, CLOSING);
+    const test_support::Step steps[] = {
+        {"\n 5 utenti \n\n inserisci utente 1 : ", "7201\n3100\n4200\n0012\n55\n"},
+        {"\n inserisci utente 2 : \n inserisci utente 3 : "
+         "\n inserisci utente 4 : \n inserisci utente 5 : " +
+             MENU,
+         "2\n"},
+        {"inserisci type: ", "1\n"},
+        {"\n inserisci sorgente: ", "3100\n"},
+        {"\n inserisci destinazione: ", "42\n3\n"},
+        {MENU + "\n In coda: B " + MENU, "0\n"},
+        {CLOSING, ""},
+    };
+    test_support::expect_steps(PROGRAM, steps);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "charging.h"
 #include "console.h"
 #include "pipe_session.h"
+#include "transcript.h"
 
 using common::Console;
 using unitcharge::ChargeRequest;
@@ -41,6 +42,9 @@ std::string line(const std::string& surname, long long units) {
     return "\t\til cognome e'  " + surname + "\til numero di scatti e'  " + std::to_string(units) +
            "\n";
 }
+
+const std::string TOO_LONG = " parola troppo lunga (massimo 19 caratteri)\n";
+const std::string NO_TREES = empty_tree(1) + empty_tree(2) + empty_tree(3) + empty_tree(4);
 // Choice 1 answered in full: the two prompts and the menu that follows.
 std::string queued() {
     return CODE_PROMPT + NAME_PROMPT + MENU;
@@ -50,12 +54,6 @@ Surname surname(const char* text) {
     Surname field;
     field.assign(text);
     return field;
-}
-
-std::string transcript(std::string_view input) {
-    Console console(input);
-    unitcharge::run_unitcharge(console);
-    return console.output();
 }
 
 std::string printed(const SubscriberEntry* root) {
@@ -162,90 +160,89 @@ TEST(Trees, ChainsAMillionDeepPrintAndAreReleasedWithoutRecursion) {
 // ---- whole dialogues ----
 
 TEST(Dialogue, EveryCommandAndItsTexts) {
-    struct Case {
-        const char* id;
-        std::string input;
-        std::string output;
-    };
-    const Case cases[] = {
-        {"choice 0 ends at once", "0", MENU + END},
-        {"print before any charging: four empty trees", "3 0",
-         MENU + empty_tree(1) + empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU + END},
-        {"queued but not charged requests do not show", "1 1 Rossi 3 0",
-         MENU + queued() + empty_tree(1) + empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU +
-             END},
-        {"each service its own units and tree",
-         "1 3 Rossi 1 3 Rossi 1 1 Bianchi 1 4 Bianchi 1 2 Verdi 2 3 0",
+    const test_support::Transcript rows[] = {
+        // Choice 0 ends at once.
+        {"t1", "0", MENU + END},
+        // Printing before any charging: four empty trees.
+        {"t2", "3 0", MENU + NO_TREES + MENU + END},
+        // Requests queued but not charged do not show.
+        {"t3", "1 1 Rossi 3 0", MENU + queued() + NO_TREES + MENU + END},
+        // Each service its own units and tree.
+        {"t4", "1 3 Rossi 1 3 Rossi 1 1 Bianchi 1 4 Bianchi 1 2 Verdi 2 3 0",
          MENU + queued() + queued() + queued() + queued() + queued() + MENU + tree_header(1) +
              line("Bianchi", 2) + tree_header(2) + line("Verdi", 4) + tree_header(3) +
              line("Rossi", 16) + tree_header(4) + line("Bianchi", 5) + MENU + END},
-        {"printed in surname order, not arrival order", "1 2 Rossi 1 2 Bianchi 1 2 Verdi 2 3 0",
+        // Printed in surname order, not arrival order.
+        {"t5", "1 2 Rossi 1 2 Bianchi 1 2 Verdi 2 3 0",
          MENU + queued() + queued() + queued() + MENU + empty_tree(1) + tree_header(2) +
              line("Bianchi", 4) + line("Rossi", 4) + line("Verdi", 4) + empty_tree(3) +
              empty_tree(4) + MENU + END},
-        {"a later request adds to the node after the next charging only",
-         "1 4 Neri 2 1 4 Neri 3 2 2 3 0",
+        // A later request adds to the node at the next charging only.
+        {"t6", "1 4 Neri 2 1 4 Neri 3 2 2 3 0",
          MENU + queued() + MENU + queued() + empty_tree(1) + empty_tree(2) + empty_tree(3) +
              tree_header(4) + line("Neri", 5) + MENU + MENU + MENU + empty_tree(1) + empty_tree(2) +
              empty_tree(3) + tree_header(4) + line("Neri", 10) + MENU + END},
-        {"charging an empty queue prints nothing", "2 0", MENU + MENU + END},
-        {"the same surname prints again after a refused code", "1 1 Neri 1 9 2 3 0",
+        // Charging an empty queue prints nothing.
+        {"t7", "2 0", MENU + MENU + END},
+        // A refused code leaves the request before it as it was.
+        {"t8", "1 1 Neri 1 9 2 3 0",
          MENU + queued() + CODE_PROMPT + "ERROR" + MENU + MENU + tree_header(1) + line("Neri", 2) +
              empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU + END},
     };
-    for (const Case& c : cases) EXPECT_EQ(transcript(c.input), c.output) << c.id;
+    test_support::expect_transcripts(unitcharge::run_unitcharge, rows);
 }
 
 TEST(Dialogue, BadInputGetsItsAnswer) {
-    struct Case {
-        const char* id;
-        std::string input;
-        std::string output;
-    };
-    const std::string too_long = " parola troppo lunga (massimo 19 caratteri)\n";
-    const Case cases[] = {
-        {"choices out of range or not numbers", "4 -1 due 2147483648 3x 0",
+    const test_support::Transcript rows[] = {
+        // Menu choices past either end of 1 to 3, or no number at all.
+        {"t9", "4 -1 due 2147483648 3x 0",
          MENU + BAD_CHOICE + MENU + BAD_CHOICE + MENU + BAD_CHOICE + MENU + BAD_CHOICE + MENU +
              BAD_CHOICE + MENU + END},
-        // No surname is asked: the next token is the next menu choice.
-        {"service codes outside 1 to 4", "1 0 1 5 1 -1 1 -2147483648 Rossi 3 0",
+        // Service codes outside 1 to 4 go back to the menu, no surname asked:
+        // the next token is the next menu choice.
+        {"t10", "1 0 1 5 1 -1 1 -2147483648 Rossi 3 0",
          MENU + CODE_PROMPT + "ERROR" + MENU + CODE_PROMPT + "ERROR" + MENU + CODE_PROMPT +
-             "ERROR" + MENU + CODE_PROMPT + "ERROR" + MENU + BAD_CHOICE + MENU + empty_tree(1) +
-             empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU + END},
-        {"a service code that is no number is asked again", "1 uno 1e0 2 Rossi 2 3 0",
+             "ERROR" + MENU + CODE_PROMPT + "ERROR" + MENU + BAD_CHOICE + MENU + NO_TREES + MENU +
+             END},
+        // Service codes at either end of 1 to 4 are taken, just past them refused.
+        {"t11", "1 0 1 1 Primo 1 4 Ultimo 1 5 2 3 0",
+         MENU + CODE_PROMPT + "ERROR" + MENU + queued() + queued() + CODE_PROMPT + "ERROR" + MENU +
+             MENU + tree_header(1) + line("Primo", 2) + empty_tree(2) + empty_tree(3) +
+             tree_header(4) + line("Ultimo", 5) + MENU + END},
+        // A service code that is no number is asked again.
+        {"t12", "1 uno 1e0 2 Rossi 2 3 0",
          MENU + CODE_PROMPT + " numero errato\n" + CODE_PROMPT + " numero errato\n" + queued() +
              MENU + empty_tree(1) + tree_header(2) + line("Rossi", 4) + empty_tree(3) +
              empty_tree(4) + MENU + END},
-        {"a surname of 20 bytes is refused whole, 19 fit",
-         "1 1 ABCDEFGHIJKLMNOPQRST ABCDEFGHIJKLMNOPQRS 2 3 0",
-         MENU + CODE_PROMPT + NAME_PROMPT + too_long + NAME_PROMPT + MENU + MENU + tree_header(1) +
+        // A surname of 20 bytes is refused whole; 19 fit.
+        {"t13", "1 1 ABCDEFGHIJKLMNOPQRST ABCDEFGHIJKLMNOPQRS 2 3 0",
+         MENU + CODE_PROMPT + NAME_PROMPT + TOO_LONG + NAME_PROMPT + MENU + MENU + tree_header(1) +
              line("ABCDEFGHIJKLMNOPQRS", 2) + empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU +
              END},
-        {"Latin-1 bytes pass through untouched", "1 3 Citt\xE0 2 3 0",
+        // Latin-1 bytes pass through untouched.
+        {"t14", "1 3 Citt\xE0 2 3 0",
          MENU + queued() + MENU + empty_tree(1) + empty_tree(2) + tree_header(3) +
              line("Citt\xE0", 8) + empty_tree(4) + MENU + END},
     };
-    for (const Case& c : cases) EXPECT_EQ(transcript(c.input), c.output) << c.id;
+    test_support::expect_transcripts(unitcharge::run_unitcharge, rows);
 }
 
-TEST(Dialogue, EndOfInputAtAnyPromptEndsQuietly) {
-    struct Case {
-        const char* id;
-        std::string input;
-        std::string output;
+TEST(Dialogue, EndOfInputAtAnyPromptEndsAtOnce) {
+    const test_support::Transcript rows[] = {
+        {"t15", "", MENU},
+        {"t16", "1 2 Rossi 1 3 Bianchi", MENU + queued() + queued()},
+        {"t17", "1", MENU + CODE_PROMPT},
+        {"t18", "1 x", MENU + CODE_PROMPT + " numero errato\n" + CODE_PROMPT},
+        {"t19", "1 4", MENU + CODE_PROMPT + NAME_PROMPT},
+        {"t20", "1 4 ABCDEFGHIJKLMNOPQRSTU",
+         MENU + CODE_PROMPT + NAME_PROMPT + TOO_LONG + NAME_PROMPT},
     };
-    const Case cases[] = {
-        {"at the menu", "", MENU},
-        {"at the menu, requests still queued", "1 2 Rossi 1 3 Bianchi", MENU + queued() + queued()},
-        {"at the service code", "1", MENU + CODE_PROMPT},
-        {"at the service code after a bad token", "1 x",
-         MENU + CODE_PROMPT + " numero errato\n" + CODE_PROMPT},
-        {"at the surname", "1 4", MENU + CODE_PROMPT + NAME_PROMPT},
-        {"at the surname after a long one", "1 4 ABCDEFGHIJKLMNOPQRSTU",
-         MENU + CODE_PROMPT + NAME_PROMPT + " parola troppo lunga (massimo 19 caratteri)\n" +
-             NAME_PROMPT},
-    };
-    for (const Case& c : cases) EXPECT_EQ(transcript(c.input), c.output) << c.id;
+    test_support::expect_transcripts(unitcharge::run_unitcharge, rows);
+}
+
+TEST(Dialogue, EndOfInputAnywhereEndsQuietly) {
+    test_support::expect_quiet_end_after_every_token(
+        unitcharge::run_unitcharge, "x 1 uno 2 ABCDEFGHIJKLMNOPQRST Rossi 1 9 1 4 Neri 2 3 0", END);
 }
 
 // ---- the real program ----
@@ -253,31 +250,31 @@ TEST(Dialogue, EndOfInputAtAnyPromptEndsQuietly) {
 const std::string PROGRAM = std::string(BIN_DIR) + "/unitcharge";
 
 TEST(Program, PipedSessionGivesTheExactBytes) {
-    const auto result = test_support::run_piped(PROGRAM, "1 3 Rossi\n1\n1\nrossi\n1 7\n2\n3\n0\n");
+    auto result = test_support::run_piped(PROGRAM, "1 3 Rossi\n1\n1\nrossi\n1 7\n2\n3\n0\n");
     EXPECT_EQ(result.output, MENU + queued() + queued() + CODE_PROMPT + "ERROR" + MENU + MENU +
                                  tree_header(1) + line("rossi", 2) + empty_tree(2) +
                                  tree_header(3) + line("Rossi", 8) + empty_tree(4) + MENU + END);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.exit_status, 0);
+
+    // Cut short at the surname: nothing more, and a clean exit.
+    result = test_support::run_piped(PROGRAM, "1\n4\n");
+    EXPECT_EQ(result.output, MENU + CODE_PROMPT + NAME_PROMPT);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exit_status, 0);
 }
 
-TEST(Program, AnswersEachPromptBeforeTheNextInputAndEndsWithTheInput) {
-    test_support::PipeDriver driver(PROGRAM);
-    EXPECT_EQ(driver.read_until(MENU), MENU);
-    driver.send("1\n");
-    EXPECT_EQ(driver.read_until(CODE_PROMPT), CODE_PROMPT);
-    driver.send("2\n");
-    EXPECT_EQ(driver.read_until(NAME_PROMPT), NAME_PROMPT);
-    driver.send("Verdi\n2\n3\n");
-    const std::string trees = MENU + MENU + empty_tree(1) + tree_header(2) + line("Verdi", 4) +
-                              empty_tree(3) + empty_tree(4) + MENU;
-    EXPECT_EQ(driver.read_until(trees), trees);
-    driver.send("1\n4\n");
-    EXPECT_EQ(driver.read_until(CODE_PROMPT + NAME_PROMPT), CODE_PROMPT + NAME_PROMPT);
-    driver.close_input();
-    std::string rest;
-    EXPECT_EQ(driver.finish(&rest), 0);
-    EXPECT_EQ(rest, "");
+TEST(Program, AnswersEachPromptBeforeTheNextInput) {
+    const test_support::Step steps[] = {
+        {MENU, "1\n"},
+        {CODE_PROMPT, "2\n"},
+        {NAME_PROMPT, "Verdi\n2\n3\n"},
+        {MENU + MENU + empty_tree(1) + tree_header(2) + line("Verdi", 4) + empty_tree(3) +
+             empty_tree(4) + MENU,
+         "1\n4\n"},
+        {CODE_PROMPT + NAME_PROMPT, ""},
+    };
+    test_support::expect_steps(PROGRAM, steps);
 }
 
 }  // namespace

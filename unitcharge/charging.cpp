@@ -1,16 +1,10 @@
-// The request queue and the subscriber trees of the unit charging program.
+// The subscriber trees of the unit charging program.
 #include "charging.h"
 
+#include "texts.h"
 #include "tree.h"
 
 namespace unitcharge {
-
-void enqueue_charge_request(ChargeQueue& queue, const ChargeRequest& entry) {
-    ChargeRequest* copy = new ChargeRequest;
-    copy->codice = entry.codice;
-    copy->cognome = entry.cognome;
-    queue.append(copy);
-}
 
 void add_units(SubscriberEntry*& link, const Surname& surname, std::int32_t units) {
     SubscriberEntry** place = common::find_link(
@@ -27,7 +21,7 @@ void add_units(SubscriberEntry*& link, const Surname& surname, std::int32_t unit
 
 void print_subscribers(common::Console& console, const SubscriberEntry* root) {
     common::walk_ascending(root, [&](const SubscriberEntry& node) {
-        console.print("\t\til cognome e'  %s\til numero di scatti e'  %lld\n", node.cognome.c_str(),
+        console.print(SUBSCRIBER_LINE_FORMAT, node.cognome.c_str(),
                       static_cast<long long>(node.scatti));
     });
 }

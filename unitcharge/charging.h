@@ -12,10 +12,11 @@
 namespace unitcharge {
 
 constexpr int SERVICE_COUNT = 4;
+constexpr common::Range SERVICE_CODES{1, SERVICE_COUNT};
 
 using Surname = common::Text<20>;
 
-// One request waiting to be charged; `codice` is 1 to SERVICE_COUNT.
+// One request waiting to be charged; `codice` is one of SERVICE_CODES.
 struct ChargeRequest {
     std::int32_t codice = 0;
     Surname cognome;
@@ -33,9 +34,6 @@ struct SubscriberEntry {
 };
 
 using ChargeQueue = common::Queue<ChargeRequest>;
-
-// Copies `entry`'s service code and surname into a new record at the tail of `queue`.
-void enqueue_charge_request(ChargeQueue& queue, const ChargeRequest& entry);
 
 // Adds `units` to the total of `surname` in the tree hanging from `link`,
 // making the surname's node (with `units` as its total) when it is absent.

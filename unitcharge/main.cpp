@@ -1,8 +1,6 @@
 // unitcharge: the unit charging program on standard input and output.
 #include "unitcharge.h"
 
-int main() {
-    common::Console console(0, 1);
-    unitcharge::run_unitcharge(console);
-    return 0;
+int main(int argc, char** argv) {
+    return common::program_main(argc, argv, unitcharge::ABOUT, unitcharge::run_unitcharge);
 }

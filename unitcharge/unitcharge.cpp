@@ -1,31 +1,38 @@
-// The unit charging program's main loop and commands.
+// The unit charging program's commands and its table.
 #include "unitcharge.h"
 
-#include "menu.h"
+#include "program.h"
+#include "queue.h"
 #include "tree.h"
 
 namespace unitcharge {
 namespace {
 
-constexpr common::MenuTexts MENU{
-    "\n MAIN MENU':\n\t\t1- inserici in coda\n\t\t2-inserici in albero \n\t\t3 -stampa "
-    "\n\t\t0- EXIT.",
-    3, "ERROR NUMERO ERRATO", "\nEND COMPUTATION\n"};
-
-constexpr std::string_view SERVICE_PROMPT = "inserisci codice servizi:";
-constexpr std::string_view BAD_SERVICE_TEXT = "ERROR";
-constexpr std::string_view SURNAME_PROMPT = "inserisci cognome:";
-
 // Choice 1: one request into the queue, unless its service code names no service.
-void queue_request(common::Console& console, UnitchargeState& state, ChargeRequest& input) {
-    input.codice = console.ask_number(SERVICE_PROMPT);
-    if (input.codice < 1 || input.codice > SERVICE_COUNT) {
-        console.write(BAD_SERVICE_TEXT);
-        return;
-    }
-    console.ask_word(SURNAME_PROMPT, input.cognome);
-    enqueue_charge_request(state.request_queue, input);
+void queue_request(common::Console& console, UnitchargeState& state) {
+    const std::optional<std::int32_t> code =
+        console.try_ask_number_in(SERVICE_PROMPT, SERVICE_CODES, BAD_SERVICE_TEXT);
+    if (!code) return;
+    state.input.codice = *code;
+    console.ask_word(SURNAME_PROMPT, state.input.cognome);
+    common::enqueue_copy(state.request_queue, state.input);
 }
+
+void charge_requests(common::Console&, UnitchargeState& state) {
+    charge_and_delete_queued(state);
+}
+
+void show_trees(common::Console& console, UnitchargeState& state) {
+    print_trees(console, state);
+}
+
+constexpr common::Command<UnitchargeState> COMMANDS[] = {
+    {1, "queue a charging request", queue_request},
+    {2, "charge the queue into the trees", charge_requests},
+    {3, "print the trees", show_trees},
+};
+
+constexpr common::Program<UnitchargeState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS};
 
 }  // namespace
 
@@ -37,7 +44,7 @@ UnitchargeState::~UnitchargeState() {
     }
 }
 
-void charge_queued_requests(UnitchargeState& state) {
+void charge_and_delete_queued(UnitchargeState& state) {
     while (ChargeRequest* request = state.request_queue.take()) {
         const int service = request->codice - 1;
         add_units(state.service_trees[service], request->cognome, state.service_units[service]);
@@ -49,32 +56,16 @@ void print_trees(common::Console& console, const UnitchargeState& state) {
     for (int k = 1; k <= SERVICE_COUNT; ++k) {
         const SubscriberEntry* root = state.service_trees[k - 1];
         if (root == nullptr) {
-            console.print("\nERRORE  ALBERO %d  VUOTO\n", k);
+            console.print(EMPTY_TREE_FORMAT, k);
         } else {
-            console.print("\nAlbero numero %d :\n", k);
+            console.print(TREE_HEADER_FORMAT, k);
             print_subscribers(console, root);
         }
     }
 }
 
-void run_unitcharge(common::Console& console) {
-    UnitchargeState state;
-    ChargeRequest input;  // filled by choice 1, copied by enqueue_charge_request
-    common::until_end_of_input([&] {
-        common::run_menu(console, MENU, [&](std::int32_t choice) {
-            switch (choice) {
-                case 1:
-                    queue_request(console, state, input);
-                    break;
-                case 2:
-                    charge_queued_requests(state);
-                    break;
-                case 3:
-                    print_trees(console, state);
-                    break;
-            }
-        });
-    });
+void run_unitcharge(common::Console& console, common::Clock& clock) {
+    common::run_program(console, clock, PROGRAM);
 }
 
 }  // namespace unitcharge

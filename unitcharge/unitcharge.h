@@ -1,10 +1,13 @@
-// The unit charging program: the menu, its three commands and the program state.
+// The unit charging program: its state, the charging of the queue into the
+// trees, the print of the trees, and the program's run function.
 #pragma once
 
 #include <cstdint>
 
 #include "charging.h"
+#include "clock.h"
 #include "console.h"
+#include "texts.h"
 
 namespace unitcharge {
 
@@ -14,6 +17,7 @@ struct UnitchargeState {
     // The tree of service k is element k-1.
     SubscriberEntry* service_trees[SERVICE_COUNT] = {};
     ChargeQueue request_queue;
+    ChargeRequest input;  // filled by choice 1, copied into the queue
 
     UnitchargeState() = default;
     UnitchargeState(const UnitchargeState&) = delete;
@@ -21,13 +25,14 @@ struct UnitchargeState {
     ~UnitchargeState();  // releases every request and node still held
 };
 
-// Takes every queued request in order and adds its units to its service's tree.
-void charge_queued_requests(UnitchargeState& state);
+// Takes every queued request in order, adds its units to its service's tree
+// and deletes it.
+void charge_and_delete_queued(UnitchargeState& state);
 
 // The four trees in service order, each in surname order or as its empty-tree line.
 void print_trees(common::Console& console, const UnitchargeState& state);
 
-// Runs the whole dialogue until choice 0 or the end of input.
-void run_unitcharge(common::Console& console);
+// Runs the whole dialogue until choice 0 or the end of input; no clock is read.
+void run_unitcharge(common::Console& console, common::Clock& clock);
 
 }  // namespace unitcharge
