@@ -8,7 +8,7 @@
 namespace learnbridge {
 namespace {
 
-// Choice 1.
+// Choice 1: the learned addresses, or a text to say there are none yet.
 void show_table(common::Console& console, LearnbridgeState& state) {
     if (state.address_table == nullptr) {
         console.write(EMPTY_TABLE_TEXT);
@@ -63,8 +63,10 @@ void show_out_queues(common::Console& console, LearnbridgeState& state) {
 }
 
 constexpr common::Command<LearnbridgeState> COMMANDS[] = {
-    {1, "show the address table", show_table},   {2, "queue a frame at a port", queue_frame},
-    {3, "run the bridge", run_bridge},           {4, "show the IN queues", show_in_queues},
+    {1, "show the learned addresses", show_table},
+    {2, "queue a frame on a port", queue_frame},
+    {3, "run the bridge: learn, then forward or flood", run_bridge},
+    {4, "show the IN queues", show_in_queues},
     {5, "show the OUT queues", show_out_queues},
 };
 
