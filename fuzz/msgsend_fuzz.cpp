@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     common::Console console(std::string_view(reinterpret_cast<const char*>(data), size));
-    msgsend::run_msgsend(console);
+    common::TestClock clock(0);  // never read
+    msgsend::run_msgsend(console, clock);
     return 0;
 }

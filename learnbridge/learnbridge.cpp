@@ -1,35 +1,32 @@
-// The learning bridge's main loop, its commands and the forwarding.
+// The learning bridge's commands, the forwarding and the program's table.
 #include "learnbridge.h"
 
-#include "menu.h"
+#include "program.h"
+#include "queue.h"
 #include "tree.h"
 
 namespace learnbridge {
 namespace {
 
-constexpr common::MenuTexts MENU{
-    "\n MAIN MENU':\n\t\t1- VISUALIZZA ALBERO.\n\t\t2- INCODA GENERICA.\n\t\t3- BRIDGE "
-    "\n\t\t4- VISUALIZZA CODE IN.\n\t\t5- VISUALIZZA CODE OUT.\n\t\t0- EXIT.",
-    5, "ERROR NUMERO ERRATO", "END COMPUTATION\n"};
-
-constexpr std::string_view EMPTY_TABLE_TEXT = "ERRORE ALBERO VUOTO\n";
-constexpr std::string_view BAD_PORT_TEXT = " numero errato";
-constexpr std::string_view SOURCE_PROMPT = "inserisci source:";
-constexpr std::string_view DESTINATION_PROMPT = "inserisci destinazione:";
-constexpr std::string_view INFO_PROMPT = "inserisci informazione:";
+// Choice 1: the learned addresses, or a text to say there are none yet.
+void show_table(common::Console& console, LearnbridgeState& state) {
+    if (state.address_table == nullptr) {
+        console.write(EMPTY_TABLE_TEXT);
+    } else {
+        show_address_table(console, state.address_table);
+    }
+}
 
 // Choice 2: one frame into the IN queue of the port the user names.
-void queue_frame(common::Console& console, LearnbridgeState& state, BridgeFrame& input) {
-    const std::int32_t port = console.ask_number(
-        [&] { console.print("inserisci numero coda da 0 a %d:", PORT_COUNT - 1); });
-    if (port < 0 || port >= PORT_COUNT) {
-        console.write(BAD_PORT_TEXT);
-        return;
-    }
-    console.ask_word(SOURCE_PROMPT, input.source);
-    console.ask_word(DESTINATION_PROMPT, input.destination);
-    console.ask_word(INFO_PROMPT, input.info);
-    enqueue_frame(state.ports[port].in, input.source, input.destination, input.info);
+void queue_frame(common::Console& console, LearnbridgeState& state) {
+    const std::optional<std::int32_t> port = console.try_ask_number_in(
+        [&] { console.print(PORT_PROMPT_FORMAT, static_cast<int>(PORT_NUMBERS.high)); },
+        PORT_NUMBERS);
+    if (!port) return;
+    console.ask_word(SOURCE_PROMPT, state.input.source);
+    console.ask_word(DESTINATION_PROMPT, state.input.destination);
+    console.ask_word(INFO_PROMPT, state.input.info);
+    common::enqueue_copy(state.ports[*port].in, state.input);
 }
 
 // Sends `frame`, arrived on `arrival`, to every other port: the frame itself
@@ -42,7 +39,7 @@ void flood(LearnbridgeState& state, BridgeFrame* frame, int arrival) {
             state.ports[port].out.append(frame);
             sent = true;
         } else {
-            enqueue_frame(state.ports[port].out, frame->source, frame->destination, frame->info);
+            common::enqueue_copy(state.ports[port].out, *frame);
         }
     }
 }
@@ -52,10 +49,28 @@ void show_queues(common::Console& console, const LearnbridgeState& state, FrameQ
     for (int port = 0; port < PORT_COUNT; ++port) {
         const FrameQueue& frames = state.ports[port].*queue;
         if (frames.empty()) continue;
-        console.print("\nCoda Num : %d", port);
+        console.print(QUEUE_HEADER_FORMAT, port);
         show_frames(console, frames.head);
     }
 }
+
+void show_in_queues(common::Console& console, LearnbridgeState& state) {
+    show_queues(console, state, &Port::in);
+}
+
+void show_out_queues(common::Console& console, LearnbridgeState& state) {
+    show_queues(console, state, &Port::out);
+}
+
+constexpr common::Command<LearnbridgeState> COMMANDS[] = {
+    {1, "show the learned addresses", show_table},
+    {2, "queue a frame on a port", queue_frame},
+    {3, "run the bridge: learn, then forward or flood", run_bridge},
+    {4, "show the IN queues", show_in_queues},
+    {5, "show the OUT queues", show_out_queues},
+};
+
+constexpr common::Program<LearnbridgeState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS};
 
 }  // namespace
 
@@ -68,54 +83,24 @@ LearnbridgeState::~LearnbridgeState() {
 }
 
 void run_bridge(common::Console& console, LearnbridgeState& state) {
-    bool took_any = true;
-    while (took_any) {
-        took_any = false;
-        for (int port = 0; port < PORT_COUNT; ++port) {
-            BridgeFrame* frame = state.ports[port].in.take();
-            if (frame == nullptr) continue;
-            took_any = true;
+    common::drain_in_passes(
+        PORT_COUNT, [&](std::size_t port) -> FrameQueue& { return state.ports[port].in; },
+        [&](std::size_t port, BridgeFrame* frame) {
+            const int arrival = static_cast<int>(port);
             // Learning first lets a frame addressed to its own source find it.
-            learn_address(state.address_table, frame->source, port + 1);
-            const std::int32_t learned = lookup_port(state.address_table, *frame);
-            console.print("\n %d", learned - 1);
-            if (learned != 0) {
-                state.ports[learned - 1].out.append(frame);
+            learn_address(state.address_table, frame->source, arrival);
+            const std::optional<int> learned = lookup_port(state.address_table, frame->destination);
+            console.print(FORWARD_PORT_FORMAT, shown_port(learned));
+            if (learned) {
+                state.ports[*learned].out.append(frame);
             } else {
-                flood(state, frame, port);
-            }
-        }
-    }
-}
-
-void run_learnbridge(common::Console& console) {
-    LearnbridgeState state;
-    BridgeFrame input;  // filled by choice 2, copied by enqueue_frame
-    common::until_end_of_input([&] {
-        common::run_menu(console, MENU, [&](std::int32_t choice) {
-            switch (choice) {
-                case 1:
-                    if (state.address_table == nullptr) {
-                        console.write(EMPTY_TABLE_TEXT);
-                    } else {
-                        show_address_table(console, state.address_table);
-                    }
-                    break;
-                case 2:
-                    queue_frame(console, state, input);
-                    break;
-                case 3:
-                    run_bridge(console, state);
-                    break;
-                case 4:
-                    show_queues(console, state, &Port::in);
-                    break;
-                case 5:
-                    show_queues(console, state, &Port::out);
-                    break;
+                flood(state, frame, arrival);
             }
         });
-    });
+}
+
+void run_learnbridge(common::Console& console, common::Clock& clock) {
+    common::run_program(console, clock, PROGRAM);
 }
 
 }  // namespace learnbridge

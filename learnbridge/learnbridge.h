@@ -1,15 +1,19 @@
-// The learning bridge program: start-up, the menu and its five commands, and
-// the bridge run that learns sources and forwards or floods every frame.
+// The learning bridge program: its state, the bridge run that learns sources
+// and forwards or floods every frame, and the program's run function.
 #pragma once
 
-#include "bridge.h"
+#include "address_table.h"
+#include "clock.h"
 #include "console.h"
+#include "frames.h"
+#include "texts.h"
 
 namespace learnbridge {
 
 struct LearnbridgeState {
     Port ports[PORT_COUNT];
     AddressEntry* address_table = nullptr;
+    BridgeFrame input;  // filled by choice 2, copied into the queue
 
     LearnbridgeState() = default;
     LearnbridgeState(const LearnbridgeState&) = delete;
@@ -23,7 +27,8 @@ struct LearnbridgeState {
 // floods it to every other port, each in a record of its own.
 void run_bridge(common::Console& console, LearnbridgeState& state);
 
-// Runs the whole dialogue until choice 0 or the end of input.
-void run_learnbridge(common::Console& console);
+// Runs the whole dialogue until choice 0 or the end of input; the clock is
+// not read.
+void run_learnbridge(common::Console& console, common::Clock& clock);
 
 }  // namespace learnbridge

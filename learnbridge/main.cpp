@@ -1,8 +1,6 @@
 // learnbridge: the learning bridge simulator on standard input and output.
 #include "learnbridge.h"
 
-int main() {
-    common::Console console(0, 1);
-    learnbridge::run_learnbridge(console);
-    return 0;
+int main(int argc, char** argv) {
+    return common::program_main(argc, argv, learnbridge::ABOUT, learnbridge::run_learnbridge);
 }

@@ -1,8 +1,6 @@
 // msgsend: the message sender on standard input and output.
 #include "msgsend.h"
 
-int main() {
-    common::Console console(0, 1);
-    msgsend::run_msgsend(console);
-    return 0;
+int main(int argc, char** argv) {
+    return common::program_main(argc, argv, msgsend::ABOUT, msgsend::run_msgsend);
 }

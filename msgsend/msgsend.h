@@ -1,15 +1,18 @@
-// The message sender program: start-up, the menu and its four commands, and
-// the sending that routes every waiting message by the routing table.
+// The message sender program: its state, the sending that routes every
+// waiting message by the routing table, and the program's run function.
 #pragma once
 
+#include "clock.h"
 #include "console.h"
 #include "routing.h"
+#include "texts.h"
 
 namespace msgsend {
 
 struct MsgsendState {
     RoutingTable routing_table;
     InputQueues input_queues;
+    Message input;  // filled by choice 2, copied into the queue
 
     MsgsendState() = default;
     MsgsendState(const MsgsendState&) = delete;
@@ -19,12 +22,13 @@ struct MsgsendState {
 
 // Empties the input queues in passes, one message per queue per pass, queue 0
 // first. Each message gets its row's destination for the queue it waited in,
-// is printed, counted for its row and released. A message whose source is in
+// is printed, counted for its row and deleted. A message whose source is in
 // no row (the dialogue never queues one) is printed as it was typed and
 // counted nowhere.
-void send_messages(common::Console& console, MsgsendState& state);
+void send_and_delete_messages(common::Console& console, MsgsendState& state);
 
-// Runs the whole dialogue until choice 0 or the end of input.
-void run_msgsend(common::Console& console);
+// Runs the whole dialogue until choice 0 or the end of input; the clock is
+// not read.
+void run_msgsend(common::Console& console, common::Clock& clock);
 
 }  // namespace msgsend

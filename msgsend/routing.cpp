@@ -1,15 +1,17 @@
-// The routing table dialogue, the message queues and their prints.
+// The routing table dialogue, the route look-up and the prints of messages.
 #include "routing.h"
+
+#include "texts.h"
 
 namespace msgsend {
 
 void enter_routing_table(common::Console& console, RoutingTable& table) {
     for (int k = 0; k < ROW_COUNT; ++k) {
         RouteRow& row = table[k];
-        console.ask_word([&] { console.print("\ninserisci sorgente %d :\n", k); }, row.sorgente);
+        console.ask_word([&] { console.print(ROW_SOURCE_PROMPT_FORMAT, k); }, row.sorgente);
         row.conteggio = 0;
         for (int j = 0; j < QUEUE_COUNT; ++j) {
-            console.ask_word([&] { console.print("inserisci destinazione: %d ", j); },
+            console.ask_word([&] { console.print(ROW_DESTINATION_PROMPT_FORMAT, j); },
                              row.destinazioni[j]);
         }
     }
@@ -18,22 +20,13 @@ void enter_routing_table(common::Console& console, RoutingTable& table) {
 void show_routing_table(common::Console& console, const RoutingTable& table) {
     for (int k = 0; k < ROW_COUNT; ++k) {
         const RouteRow& row = table[k];
-        console.print("\n sorgente %d: %s", k, row.sorgente.c_str());
-        console.print("\t conteggio : %lld\n", static_cast<long long>(row.conteggio));
-        console.write(" destinazioni: ");
+        console.print(ROW_SOURCE_FORMAT, k, row.sorgente.c_str());
+        console.print(ROW_COUNT_FORMAT, static_cast<long long>(row.conteggio));
+        console.write(ROW_DESTINATIONS_HEADER);
         for (int j = 0; j < QUEUE_COUNT; ++j) {
-            console.print("\t%d-%s ", j, row.destinazioni[j].c_str());
+            console.print(ROW_DESTINATION_FORMAT, j, row.destinazioni[j].c_str());
         }
     }
-}
-
-void enqueue_message(MessageQueue& queue, const Word& sorgente, const Word& destinazione,
-                     const common::Text<256>& info) {
-    Message* message = new Message;
-    message->sorgente = sorgente;
-    message->destinazione = destinazione;
-    message->info = info;
-    queue.append(message);
 }
 
 std::optional<int> find_route_row(const RoutingTable& table, const Message& message) {
@@ -45,15 +38,15 @@ std::optional<int> find_route_row(const RoutingTable& table, const Message& mess
 
 void show_messages(common::Console& console, const Message* first) {
     for (const Message* m = first; m != nullptr; m = m->next) {
-        console.print("\tSorgente=%s \tDestinazione=%s \tInfo=%s\n", m->sorgente.c_str(),
-                      m->destinazione.c_str(), m->info.c_str());
+        console.print(WAITING_MESSAGE_FORMAT, m->sorgente.c_str(), m->destinazione.c_str(),
+                      m->info.c_str());
     }
 }
 
 void show_sent_message(common::Console& console, const Message& message) {
-    console.print("\nsorgente : %s\n", message.sorgente.c_str());
-    console.print("destinazione : %s\n", message.destinazione.c_str());
-    console.print("info : %s\n", message.info.c_str());
+    console.print(SENT_SOURCE_FORMAT, message.sorgente.c_str());
+    console.print(SENT_DESTINATION_FORMAT, message.destinazione.c_str());
+    console.print(SENT_INFO_FORMAT, message.info.c_str());
 }
 
 }  // namespace msgsend

@@ -14,10 +14,11 @@ namespace msgsend {
 
 constexpr int QUEUE_COUNT = 3;  // input queues 0 to 2
 constexpr int ROW_COUNT = 2;    // routing rows 0 and 1
+constexpr common::Range QUEUE_NUMBERS{0, QUEUE_COUNT - 1};
 
 using Word = common::Text<10>;  // a source or a destination: at most 9 characters
 
-// One message: the main loop's input record, or a message waiting in an input queue.
+// One message: the input record of choice 2, or a message waiting in an input queue.
 struct Message {
     Word sorgente;
     Word destinazione;  // as typed while waiting; the routed one once sent
@@ -44,10 +45,6 @@ void enter_routing_table(common::Console& console, RoutingTable& table);
 
 // Both rows; no newline after a row's last destination.
 void show_routing_table(common::Console& console, const RoutingTable& table);
-
-// Copies the three texts into a new record and appends it to `queue`.
-void enqueue_message(MessageQueue& queue, const Word& sorgente, const Word& destinazione,
-                     const common::Text<256>& info);
 
 // The first row, in the order 0, 1, whose source equals the message's byte
 // for byte; nothing when neither row holds it.

@@ -33,19 +33,17 @@ TEST(LearnbridgePipe, EndOfInputMidCommandEndsQuietly) {
 }
 
 TEST(LearnbridgePipe, EachPromptIsShownBeforeTheProgramWaits) {
-    test_support::PipeDriver driver(PROGRAM);
-    EXPECT_EQ(driver.read_until(M), M);
-    driver.send("2\n");
-    EXPECT_EQ(driver.read_until("da 0 a 9:"), "inserisci numero coda da 0 a 9:");
-    driver.send("4\n");
-    EXPECT_EQ(driver.read_until("source:"), "inserisci source:");
-    driver.send("A B c\n3\n");
-    EXPECT_EQ(driver.read_until("\n -1" + M),
-              "inserisci destinazione:inserisci informazione:" + M + "\n -1" + M);
-    driver.send("0\n");
-    std::string rest;
-    EXPECT_EQ(driver.finish(&rest), 0);
-    EXPECT_EQ(rest, "END COMPUTATION\n");
+    const test_support::Step steps[] = {
+        {M, "2\n"},
+        {"inserisci numero coda da 0 a 9:", "4\n"},
+        {"inserisci source:", "A\n"},
+        {"inserisci destinazione:", "B\n"},
+        {"inserisci informazione:", "c\n"},
+        {M, "3\n"},
+        {"\n -1" + M, "0\n"},
+        {"END COMPUTATION\n", ""},
+    };
+    test_support::expect_steps(PROGRAM, steps);
 }
 
 }  // namespace

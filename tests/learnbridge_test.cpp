@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "bridge.h"
+#include "address_table.h"
 #include "console.h"
+#include "frames.h"
+#include "queue.h"
+#include "transcript.h"
 
 using common::Console;
 using common::Text;
@@ -52,48 +56,46 @@ std::string each_port(int first, int last, int skip, const std::string& frames) 
     return text;
 }
 
-std::string session(std::string_view input) {
-    Console console(input);
-    run_learnbridge(console);
-    return console.output();
-}
-
 Text<8> T8(const char* text) {
     Text<8> field;
     EXPECT_TRUE(field.assign(text));
     return field;
 }
 
-BridgeFrame frame_to(const char* destination) {
-    BridgeFrame frame;
-    frame.destination = T8(destination);
-    return frame;
+BridgeFrame frame(const char* source, const char* destination, const char* info) {
+    BridgeFrame f;
+    f.source = T8(source);
+    f.destination = T8(destination);
+    EXPECT_TRUE(f.info.assign(info));
+    return f;
 }
 
 // ---- address table ----
 
-TEST(AddressTable, FirstPortLearnedStaysAndUnknownAddressesAnswerZero) {
+TEST(AddressTable, FirstPortLearnedStaysAndUnknownAddressesAnswerNothing) {
     LearnbridgeState state;
     AddressEntry*& table = state.address_table;
-    EXPECT_EQ(lookup_port(table, frame_to("A")), 0);  // empty table
-    learn_address(table, T8("A"), 3);
-    learn_address(table, T8("C"), 1);
-    learn_address(table, T8("A"), 7);  // seen again elsewhere: no change
-    EXPECT_EQ(lookup_port(table, frame_to("A")), 3);
-    EXPECT_EQ(lookup_port(table, frame_to("C")), 1);
+    EXPECT_EQ(lookup_port(table, T8("A")), std::nullopt);  // empty table
+    learn_address(table, T8("A"), 2);
+    learn_address(table, T8("C"), 0);  // port 0 is learned, not "unknown"
+    learn_address(table, T8("E"), 9);
+    learn_address(table, T8("A"), 6);  // seen again elsewhere: no change
+    EXPECT_EQ(lookup_port(table, T8("A")), 2);
+    EXPECT_EQ(lookup_port(table, T8("C")), 0);
+    EXPECT_EQ(lookup_port(table, T8("E")), 9);
     for (const char* never : {"B", "", "AA", "a", "D"}) {
-        EXPECT_EQ(lookup_port(table, frame_to(never)), 0) << never;
+        EXPECT_EQ(lookup_port(table, T8(never)), std::nullopt) << never;
     }
     Console console("");
     show_address_table(console, table);
-    EXPECT_EQ(console.output(), E("A", 2) + E("C", 0));
+    EXPECT_EQ(console.output(), E("A", 2) + E("C", 0) + E("E", 9));
 }
 
 TEST(AddressTable, PrintsInByteOrder) {
     LearnbridgeState state;
     const char* learned[] = {"abc", "a", "\xE0", "B", "ab", "z", "Z9"};
-    int value = 1;
-    for (const char* address : learned) learn_address(state.address_table, T8(address), value++);
+    int port = 0;
+    for (const char* address : learned) learn_address(state.address_table, T8(address), port++);
     Console console("");
     show_address_table(console, state.address_table);
     EXPECT_EQ(console.output(), E("B", 3) + E("Z9", 6) + E("a", 1) + E("ab", 4) + E("abc", 0) +
@@ -108,12 +110,11 @@ TEST(AddressTable, AChainAMillionDeepPrintsAndIsFreed) {
     char address[8];
     for (int i = 0; i < DEPTH; ++i) {
         std::snprintf(address, sizeof address, "%07d", i);
-        *link = new AddressEntry{T8(address), 1 + i % 10};
+        *link = new AddressEntry{T8(address), encode_port(i % 10)};
         link = &(*link)->right;
     }
-    learn_address(state.address_table, T8("9999999"), 4);  // hangs at the very bottom
-    BridgeFrame last = frame_to("9999999");
-    EXPECT_EQ(lookup_port(state.address_table, last), 4);
+    learn_address(state.address_table, T8("9999999"), 3);  // hangs at the very bottom
+    EXPECT_EQ(lookup_port(state.address_table, T8("9999999")), 3);
 
     Console console("");
     show_address_table(console, state.address_table);
@@ -125,17 +126,12 @@ TEST(AddressTable, AChainAMillionDeepPrintsAndIsFreed) {
 
 // ---- frames ----
 
-TEST(Frames, EnqueueCopiesTheCallersFields) {
+TEST(Frames, QueuedCopiesKeepTheirFieldsWhenTheInputRecordIsReused) {
     FrameQueue queue;
-    BridgeFrame input;
-    input.source = T8("A");
-    input.destination = T8("B");
-    ASSERT_TRUE(input.info.assign("first"));
-    enqueue_frame(queue, input.source, input.destination, input.info);
-    input.source = T8("X");
-    input.destination = T8("Y");
-    ASSERT_TRUE(input.info.assign("second"));
-    enqueue_frame(queue, input.source, input.destination, input.info);
+    BridgeFrame input = frame("A", "B", "first");
+    common::enqueue_copy(queue, input);
+    input = frame("X", "Y", "second");
+    common::enqueue_copy(queue, input);
 
     Console console("");
     show_frames(console, queue.head);
@@ -153,11 +149,7 @@ TEST(Bridge, WithNothingQueuedPrintsNothingAndLearnsNothing) {
 
 TEST(Bridge, FloodGivesEveryOtherPortARecordOfItsOwn) {
     LearnbridgeState state;
-    BridgeFrame input;
-    input.source = T8("A");
-    input.destination = T8("B");
-    ASSERT_TRUE(input.info.assign("x"));
-    enqueue_frame(state.ports[6].in, input.source, input.destination, input.info);
+    common::enqueue_copy(state.ports[6].in, frame("A", "B", "x"));
     Console console("");
     run_bridge(console, state);
     EXPECT_EQ(console.output(), "\n -1");
@@ -181,90 +173,78 @@ TEST(Bridge, FloodGivesEveryOtherPortARecordOfItsOwn) {
 
 // ---- whole dialogues ----
 
-struct Transcript {
-    const char* what;
-    std::string input;
-    std::string expected;
-};
-
 TEST(Dialogue, Commands) {
     const std::string A_to_C = F("A", "C", "f1");
-    const Transcript cases[] = {
-        {"every command on empty structures", "1 3 4 5 0",
-         M + "ERRORE ALBERO VUOTO\n" + M + M + M + M + END},
-        {"flooded while unknown, then forwarded to the learned port",
-         "2 0 A B x 3 2 1 B A y 3 5 4 1 0",
+    const test_support::Transcript rows[] = {
+        // every command on empty structures
+        {"t1", "1 3 4 5 0", M + "ERRORE ALBERO VUOTO\n" + M + M + M + M + END},
+        // flooded while unknown, then forwarded to the learned port
+        {"t2", "2 0 A B x 3 2 1 B A y 3 5 4 1 0",
          M + Q + M + "\n -1" + M + Q + M + "\n 0" + M + H(0) + F("B", "A", "y") +
              each_port(1, 9, -1, F("A", "B", "x")) + M + M + E("A", 0) + E("B", 1) + M + END},
-        {"a frame to its own source goes back out on its port", "2 4 A A x 3 5 1 0",
+        // a frame to its own source goes back out on its port
+        {"t3", "2 4 A A x 3 5 1 0",
          M + Q + M + "\n 4" + M + H(4) + F("A", "A", "x") + M + E("A", 4) + M + END},
-        {"a destination learned on the arrival port sends the frame back there",
-         "2 3 H X a 2 3 Y H b 3 5 0",
+        // a destination learned on the arrival port sends the frame back there
+        {"t4", "2 3 H X a 2 3 Y H b 3 5 0",
          M + Q + M + Q + M + "\n -1\n 3" + M + each_port(0, 2, -1, F("H", "X", "a")) + H(3) +
              F("Y", "H", "b") + each_port(4, 9, -1, F("H", "X", "a")) + M + END},
-        {"a source keeps the port it was first seen on", "2 2 S T a 3 2 5 S U b 3 2 7 V S c 3 1 0",
+        // a source keeps the port it was first seen on
+        {"t5", "2 2 S T a 3 2 5 S U b 3 2 7 V S c 3 1 0",
          M + Q + M + "\n -1" + M + Q + M + "\n -1" + M + Q + M + "\n 2" + M + E("S", 2) +
              E("V", 7) + M + END},
-        // F1 and F2 wait on port 0, F3 on port 3: one frame per port per pass gives
-        // F1, F3, F2, and F3 and F2 find the addresses taught before them.
-        {"passes take one frame per port in port order", "2 0 A C f1 2 0 B C f2 2 3 C A f3 3 4 5 0",
+        // passes take one frame per port in port order: F1 and F2 wait on port 0,
+        // F3 on port 3, so F1, F3, F2, and F3 and F2 find the addresses taught before them
+        {"t6", "2 0 A C f1 2 0 B C f2 2 3 C A f3 3 4 5 0",
          M + Q + M + Q + M + Q + M + "\n -1\n 0\n 3" + M + M + H(0) + F("C", "A", "f3") +
              each_port(1, 2, -1, A_to_C) + H(3) + A_to_C + F("B", "C", "f2") +
              each_port(4, 9, -1, A_to_C) + M + END},
-        {"two floods from different ports skip their own arrival ports",
-         "2 0 A X a 2 5 B Y b 4 3 5 0",
+        // two floods from different ports skip their own arrival ports
+        {"t7", "2 0 A X a 2 5 B Y b 4 3 5 0",
          M + Q + M + Q + M + H(0) + F("A", "X", "a") + H(5) + F("B", "Y", "b") + M + "\n -1\n -1" +
              M + H(0) + F("B", "Y", "b") +
              each_port(1, 4, -1, F("A", "X", "a") + F("B", "Y", "b")) + H(5) + F("A", "X", "a") +
              each_port(6, 9, -1, F("A", "X", "a") + F("B", "Y", "b")) + M + END},
-        {"a later run forwards to addresses taught by an earlier one",
-         "2 1 K L a 3 2 8 M K b 3 5 0",
+        // a later run forwards to addresses taught by an earlier one
+        {"t8", "2 1 K L a 3 2 8 M K b 3 5 0",
          M + Q + M + "\n -1" + M + Q + M + "\n 1" + M + H(0) + F("K", "L", "a") + H(1) +
              F("M", "K", "b") + each_port(2, 9, -1, F("K", "L", "a")) + M + END},
     };
-    for (const Transcript& c : cases) {
-        EXPECT_EQ(session(c.input), c.expected) << c.what;
-    }
+    test_support::expect_transcripts(run_learnbridge, rows);
 }
 
 TEST(Dialogue, BadInput) {
     const std::string word255(255, 'w');
     const std::string word256(256, 'w');
-    const Transcript cases[] = {
-        {"menu choices that name no command", "6 -1 abc 99999999999 1x 0",
+    const test_support::Transcript rows[] = {
+        // menu choices that name no command
+        {"t9", "6 -1 abc 99999999999 1x 0",
          M + ERR + M + ERR + M + ERR + M + ERR + M + ERR + M + END},
-        {"port numbers out of range ask for no texts", "2 10 2 -1 4 0",
-         M + P + " numero errato" + M + P + " numero errato" + M + M + END},
-        {"a port that is no number is asked again", "2 x 9e0 9 A B c 4 0",
+        // ports 0 and 9 take a frame; -1 and 10, just past them, give the text and the
+        // menu again, with no texts asked
+        {"t10", "2 -1 2 0 A B a 2 9 C D b 2 10 4 0",
+         M + P + " numero errato" + M + Q + M + Q + M + P + " numero errato" + M + H(0) +
+             F("A", "B", "a") + H(9) + F("C", "D", "b") + M + END},
+        // a port that is no number is asked again
+        {"t11", "2 x 9e0 9 A B c 4 0",
          M + P + " numero errato\n" + P + " numero errato\n" + Q + M + H(9) + F("A", "B", "c") + M +
              END},
-        {"words too long for their fields are refused whole and asked again",
-         "2 0 ABCDEFGH ABCDEFG 12345678 1234567 " + word256 + " " + word255 + " 4 0",
+        // words too long for their fields are refused whole and asked again
+        {"t12", "2 0 ABCDEFGH ABCDEFG 12345678 1234567 " + word256 + " " + word255 + " 4 0",
          M + P + S + TOO_LONG_7 + S + D + TOO_LONG_7 + D + I + TOO_LONG_255 + I + M + H(0) +
              F("ABCDEFG", "1234567", word255) + M + END},
-        {"Latin-1 bytes are ordinary bytes", "2 1 \xE0 \xE8 \xE0\xE8 4 0",
+        // Latin-1 bytes are ordinary bytes
+        {"t13", "2 1 \xE0 \xE8 \xE0\xE8 4 0",
          M + Q + M + H(1) + F("\xE0", "\xE8", "\xE0\xE8") + M + END},
     };
-    for (const Transcript& c : cases) {
-        EXPECT_EQ(session(c.input), c.expected) << c.what;
-    }
+    test_support::expect_transcripts(run_learnbridge, rows);
 }
 
 TEST(Dialogue, EndOfInputEndsAtOnceAtEveryPrompt) {
-    const Transcript cases[] = {
-        {"at the first menu", "", M},
-        {"at the port", "2", M + P},
-        {"after a port that is no number", "2 x", M + P + " numero errato\n" + P},
-        {"at the source", "2 0", M + P + S},
-        {"after a source too long", "2 0 ABCDEFGH", M + P + S + TOO_LONG_7 + S},
-        {"at the destination", "2 0 A", M + P + S + D},
-        {"at the information", "2 0 A B", M + P + S + D + I},
-        {"at the menu after a command", "2 0 A B c 3", M + Q + M + "\n -1" + M},
-        {"after a menu error", "7", M + ERR + M},
-    };
-    for (const Transcript& c : cases) {
-        EXPECT_EQ(session(c.input), c.expected) << c.what;
-    }
+    // Visits every prompt, and the answers to a menu error, a port that is no
+    // number and a word too long, with frames left in both kinds of queue.
+    test_support::expect_quiet_end_after_every_token(
+        run_learnbridge, "1 7 2 x 0 ABCDEFGH A B c 2 9 B A d 4 3 1 2 3 C D e 5 0", END);
 }
 
 }  // namespace

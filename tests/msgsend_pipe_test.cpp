@@ -42,39 +42,28 @@ TEST(MsgsendPipe, EndOfInputInTheMiddleEndsQuietlyWithStatusZero) {
 }
 
 TEST(MsgsendPipe, EveryPromptIsSeenBeforeTheProgramWaits) {
-    test_support::PipeDriver driver(PROGRAM);
-    const std::string row_prompts[] = {"\ninserisci sorgente 0 :\n", "\ninserisci sorgente 1 :\n"};
-    for (const std::string& source_prompt : row_prompts) {
-        EXPECT_EQ(driver.read_until(source_prompt), source_prompt);
-        driver.send("S\n");
-        for (const char* prompt : {"inserisci destinazione: 0 ", "inserisci destinazione: 1 ",
-                                   "inserisci destinazione: 2 "}) {
-            EXPECT_EQ(driver.read_until(prompt), prompt);
-            driver.send("D\n");
-        }
-    }
-    EXPECT_EQ(driver.read_until(MENU), MENU);
-    driver.send("2\n");
-    EXPECT_EQ(driver.read_until("da 0 a 2:"), "inserisci numero coda da 0 a 2:");
-    driver.send("1\n");
-    EXPECT_EQ(driver.read_until("sorgente:"), "inserisci sorgente:");
-    driver.send("T\n");
-    // read_until waits for a suffix not yet seen, so each expected text ends uniquely.
-    EXPECT_EQ(driver.read_until("sconosciuta\ninserisci sorgente:"),
-              " sorgente sconosciuta\ninserisci sorgente:");
-    driver.send("S\n");
-    EXPECT_EQ(driver.read_until("destinazione:"), "inserisci destinazione:");
-    driver.send("X\n");
-    EXPECT_EQ(driver.read_until("informazione:"), "inserisci informazione:");
-    driver.send("I\n");
-    EXPECT_EQ(driver.read_until(MENU), MENU);
-    driver.send("4\n");
-    EXPECT_EQ(driver.read_until("Info=I\n" + MENU),
-              "\nCoda Num : 1\tSorgente=S \tDestinazione=X \tInfo=I\n" + MENU);
-    driver.send("0\n");
-    std::string rest;
-    EXPECT_EQ(driver.finish(&rest), 0);
-    EXPECT_EQ(rest, "END COMPUTATION\n");
+    // Each prompt ends differently from the output before it, so that no step
+    // is taken as shown before the program has written it.
+    const test_support::Step steps[] = {
+        {"\ninserisci sorgente 0 :\n", "S\n"},
+        {"inserisci destinazione: 0 ", "D\n"},
+        {"inserisci destinazione: 1 ", "D\n"},
+        {"inserisci destinazione: 2 ", "D\n"},
+        {"\ninserisci sorgente 1 :\n", "S\n"},
+        {"inserisci destinazione: 0 ", "D\n"},
+        {"inserisci destinazione: 1 ", "D\n"},
+        {"inserisci destinazione: 2 ", "D\n"},
+        {MENU, "2\n"},
+        {"inserisci numero coda da 0 a 2:", "1\n"},
+        {"inserisci sorgente:", "T\n"},
+        {" sorgente sconosciuta\ninserisci sorgente:", "S\n"},
+        {"inserisci destinazione:", "X\n"},
+        {"inserisci informazione:", "I\n"},
+        {MENU, "4\n"},
+        {"\nCoda Num : 1\tSorgente=S \tDestinazione=X \tInfo=I\n" + MENU, "0\n"},
+        {"END COMPUTATION\n", ""},
+    };
+    test_support::expect_steps(PROGRAM, steps);
 }
 
 }  // namespace

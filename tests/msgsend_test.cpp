@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console.h"
+#include "queue.h"
 #include "routing.h"
 
 using msgsend::Message;
@@ -37,8 +38,16 @@ void fill_table(MsgsendState& state, const char* second = "S2") {
     }
 }
 
+Message make_message(const char* source, const char* destination, const char* text) {
+    Message m;
+    m.sorgente = word(source);
+    m.destinazione = word(destination);
+    m.info = info(text);
+    return m;
+}
+
 void queue(MsgsendState& state, int number, const char* source, const char* text) {
-    msgsend::enqueue_message(state.input_queues[number], word(source), word("typed"), info(text));
+    common::enqueue_copy(state.input_queues[number], make_message(source, "typed", text));
 }
 
 TEST(Msgsend, FindRouteRowMatchesWholeWordsByteForByte) {
@@ -64,16 +73,11 @@ TEST(Msgsend, FindRouteRowMatchesWholeWordsByteForByte) {
     EXPECT_EQ(msgsend::find_route_row(state.routing_table, tie), 0);
 }
 
-TEST(Msgsend, EnqueueCopiesTheCallersWords) {
+TEST(Msgsend, TheQueuedCopyKeepsItsWordsWhenTheInputRecordIsReused) {
     msgsend::MessageQueue queue;
-    Message input;
-    input.sorgente = word("S1");
-    input.destinazione = word("D");
-    input.info = info("payload");
-    msgsend::enqueue_message(queue, input.sorgente, input.destinazione, input.info);
-    input.sorgente = word("XX");
-    input.destinazione = word("YY");
-    input.info = info("ZZ");
+    Message input = make_message("S1", "D", "payload");
+    common::enqueue_copy(queue, input);
+    input = make_message("XX", "YY", "ZZ");
     Message* queued = queue.take();
     ASSERT_NE(queued, nullptr);
     EXPECT_EQ(queued->sorgente.view(), "S1");
@@ -91,7 +95,7 @@ TEST(Msgsend, SendTakesOnePerQueuePerPassAndEmptiesThemAll) {
     queue(state, 0, "S1", "c");
     queue(state, 2, "S2", "d");
     common::Console console("");
-    msgsend::send_messages(console, state);
+    msgsend::send_and_delete_messages(console, state);
     EXPECT_EQ(console.output(),
               "\nsorgente : S1\ndestinazione : A0\ninfo : a\n"
               "\nsorgente : S2\ndestinazione : E2\ninfo : d\n"
@@ -103,7 +107,7 @@ TEST(Msgsend, SendTakesOnePerQueuePerPassAndEmptiesThemAll) {
 
     // Queues drained by a send take new messages from their head again.
     queue(state, 2, "S1", "e");
-    msgsend::send_messages(console, state);
+    msgsend::send_and_delete_messages(console, state);
     EXPECT_EQ(state.routing_table[0].conteggio, 3);
     EXPECT_TRUE(state.input_queues[2].empty());
 }
@@ -114,7 +118,7 @@ TEST(Msgsend, MessageOfNoRowIsSentAsTypedAndCountedNowhere) {
     fill_table(state);
     queue(state, 1, "nobody", "x");
     common::Console console("");
-    msgsend::send_messages(console, state);
+    msgsend::send_and_delete_messages(console, state);
     EXPECT_EQ(console.output(), "\nsorgente : nobody\ndestinazione : typed\ninfo : x\n");
     EXPECT_EQ(state.routing_table[0].conteggio, 0);
     EXPECT_EQ(state.routing_table[1].conteggio, 0);
@@ -127,7 +131,7 @@ TEST(Msgsend, CounterKeepsCountingPastTheSigned32BitRange) {
     state.routing_table[1].conteggio = INT32_MAX;
     queue(state, 0, "S2", "x");
     common::Console console("");
-    msgsend::send_messages(console, state);
+    msgsend::send_and_delete_messages(console, state);
     msgsend::show_routing_table(console, state.routing_table);
     EXPECT_NE(console.output().find("\n sorgente 1: S2\t conteggio : 2147483648\n"),
               std::string::npos)
@@ -141,17 +145,14 @@ TEST(Msgsend, AMillionWaitingMessagesPrintSendAndAreFreed) {
     for (bool send : {false, true}) {
         MsgsendState state;  // its destructor frees whatever is left
         fill_table(state);
-        const Word source = word("S1"), typed = word("typed");
-        const common::Text<256> text = info("m");
-        for (int i = 0; i < COUNT; ++i) {
-            msgsend::enqueue_message(state.input_queues[1], source, typed, text);
-        }
+        const Message typed = make_message("S1", "typed", "m");
+        for (int i = 0; i < COUNT; ++i) common::enqueue_copy(state.input_queues[1], typed);
         common::Console console("");
         msgsend::show_messages(console, state.input_queues[1].head);
         EXPECT_EQ(console.output().size(), line.size() * COUNT);
         if (send) {
             common::Console sending("");
-            msgsend::send_messages(sending, state);
+            msgsend::send_and_delete_messages(sending, state);
             EXPECT_EQ(sending.output().size(), sent_text.size() * COUNT);
             EXPECT_EQ(state.routing_table[0].conteggio, COUNT);
         }

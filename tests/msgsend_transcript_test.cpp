@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console.h"
 #include "msgsend.h"
+#include "transcript.h"
 
 namespace {
 
@@ -51,115 +51,100 @@ std::string waiting(const std::string& source, const std::string& destination,
     return "\tSorgente=" + source + " \tDestinazione=" + destination + " \tInfo=" + info + "\n";
 }
 
-std::string run(const std::string& input) {
-    common::Console console(input);
-    msgsend::run_msgsend(console);
-    return console.output();
-}
-
-struct Case {
-    const char* name;
-    std::string input;
-    std::string expected;
-};
-
-void expect_transcripts(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        EXPECT_EQ(run(c.input), c.expected) << c.name;
-    }
-}
-
 TEST(MsgsendTranscript, StartUpAndTable) {
-    expect_transcripts({
-        {"eight words, then the menu; both counters 0", TABLE_INPUT + "1 0",
-         STARTUP + MENU + table(0, 0) + MENU + CLOSING},
-        {"words of 9 fit, words of 10 are asked again; Latin-1 bytes pass through",
-         "ABCDEFGHIJ ABCDEFGHI d0 d1 0123456789 d2 S\xE8 x y z\n1 0",
+    const test_support::Transcript rows[] = {
+        // eight words, then the menu; both counters 0
+        {"t1", TABLE_INPUT + "1 0", STARTUP + MENU + table(0, 0) + MENU + CLOSING},
+        // words of 9 fit, words of 10 are asked again; Latin-1 bytes pass through
+        {"t2", "ABCDEFGHIJ ABCDEFGHI d0 d1 0123456789 d2 S\xE8 x y z\n1 0",
          SOURCE_0 + " parola troppo lunga (massimo 9 caratteri)\n" + SOURCE_0 +
              "inserisci destinazione: 0 inserisci destinazione: 1 inserisci destinazione: 2 " +
              " parola troppo lunga (massimo 9 caratteri)\ninserisci destinazione: 2 " + SOURCE_1 +
              DESTINATIONS + MENU + row(0, "ABCDEFGHI", 0, "d0", "d1", "d2") +
              row(1, "S\xE8", 0, "x", "y", "z") + MENU + CLOSING},
-    });
+    };
+    test_support::expect_transcripts(msgsend::run_msgsend, rows);
 }
 
 TEST(MsgsendTranscript, QueueShowAndSend) {
-    expect_transcripts({
-        {"routed by the queue it waited in, counted for its own row",
-         TABLE_INPUT + "2 1 S2 X hello 4 3 1 0",
+    const test_support::Transcript rows[] = {
+        // routed by the queue it waited in, counted for its own row
+        {"t3", TABLE_INPUT + "2 1 S2 X hello 4 3 1 0",
          STARTUP + MENU + ENQUEUE + MENU + "\nCoda Num : 1" + waiting("S2", "X", "hello") + MENU +
              sent("S2", "E1", "hello") + MENU + table(0, 1) + MENU + CLOSING},
-        {"one source on every queue gets each of its destinations",
-         TABLE_INPUT + "2 2 S1 X c 2 1 S1 X b 2 0 S1 X a 3 1 0",
+        // one source on every queue gets each of its destinations
+        {"t4", TABLE_INPUT + "2 2 S1 X c 2 1 S1 X b 2 0 S1 X a 3 1 0",
          STARTUP + MENU + ENQUEUE + MENU + ENQUEUE + MENU + ENQUEUE + MENU + sent("S1", "A0", "a") +
              sent("S1", "A1", "b") + sent("S1", "A2", "c") + MENU + table(3, 0) + MENU + CLOSING},
-        {"passes interleave the queues; afterwards they are empty",
-         TABLE_INPUT + "2 0 S1 d M1 2 0 S2 d M2 2 2 S1 d M3 4 3 4 0",
+        // passes interleave the queues; afterwards they are empty
+        {"t5", TABLE_INPUT + "2 0 S1 d M1 2 0 S2 d M2 2 2 S1 d M3 4 3 4 0",
          STARTUP + MENU + ENQUEUE + MENU + ENQUEUE + MENU + ENQUEUE + MENU + "\nCoda Num : 0" +
              waiting("S1", "d", "M1") + waiting("S2", "d", "M2") + "\nCoda Num : 2" +
              waiting("S1", "d", "M3") + MENU + sent("S1", "A0", "M1") + sent("S1", "A2", "M3") +
              sent("S2", "E0", "M2") + MENU + MENU + CLOSING},
-        {"nothing queued: send and show print nothing, counters stay", TABLE_INPUT + "3 4 1 0",
+        // nothing queued: send and show print nothing, counters stay
+        {"t6", TABLE_INPUT + "3 4 1 0",
          STARTUP + MENU + MENU + MENU + table(0, 0) + MENU + CLOSING},
-        {"the input record is reused; queued copies keep their own words",
-         TABLE_INPUT + "2 0 S1 first one 2 0 S2 2nd two 4 0",
+        // the input record is reused; queued copies keep their own words
+        {"t7", TABLE_INPUT + "2 0 S1 first one 2 0 S2 2nd two 4 0",
          STARTUP + MENU + ENQUEUE + MENU + ENQUEUE + MENU + "\nCoda Num : 0" +
              waiting("S1", "first", "one") + waiting("S2", "2nd", "two") + MENU + CLOSING},
-        {"info holds 255 bytes, not 256",
+        // info holds 255 bytes, not 256
+        {"t8",
          TABLE_INPUT + "2 0 S1 d " + std::string(256, 'i') + " " + std::string(255, 'i') + " 4 0",
          STARTUP + MENU + ENQUEUE + " parola troppo lunga (massimo 255 caratteri)\n" + INFO_PROMPT +
              MENU + "\nCoda Num : 0" + waiting("S1", "d", std::string(255, 'i')) + MENU + CLOSING},
-    });
+    };
+    test_support::expect_transcripts(msgsend::run_msgsend, rows);
 }
 
 TEST(MsgsendTranscript, SourcesMatchExactlyAndRowZeroWinsATie) {
     const std::string refused = SOURCE_PROMPT + " sorgente sconosciuta\n";
-    expect_transcripts({
-        {"other case, longer, shorter and unknown sources are asked again",
-         TABLE_INPUT + "2 1 s1 S11 S S3 S2 dest info 3 0",
+    const test_support::Transcript rows[] = {
+        // other case, longer, shorter and unknown sources are asked again
+        {"t9", TABLE_INPUT + "2 1 s1 S11 S S3 S2 dest info 3 0",
          STARTUP + MENU + QUEUE_PROMPT + refused + refused + refused + refused + SOURCE_PROMPT +
              DESTINATION_PROMPT + INFO_PROMPT + MENU + sent("S2", "E1", "info") + MENU + CLOSING},
-        {"an over-long source is refused for its length first",
-         TABLE_INPUT + "2 0 S1S1S1S1S1 S1 d i 0",
+        // an over-long source is refused for its length first
+        {"t10", TABLE_INPUT + "2 0 S1S1S1S1S1 S1 d i 0",
          STARTUP + MENU + QUEUE_PROMPT + SOURCE_PROMPT +
              " parola troppo lunga (massimo 9 caratteri)\n" + SOURCE_PROMPT + DESTINATION_PROMPT +
              INFO_PROMPT + MENU + CLOSING},
-        {"both rows hold the same source: row 0 routes and counts",
-         "T P0 P1 P2 T Q0 Q1 Q2 2 2 T d i 3 1 0",
+        // both rows hold the same source: row 0 routes and counts
+        {"t11", "T P0 P1 P2 T Q0 Q1 Q2 2 2 T d i 3 1 0",
          STARTUP + MENU + ENQUEUE + MENU + sent("T", "P2", "i") + MENU +
              row(0, "T", 1, "P0", "P1", "P2") + row(1, "T", 0, "Q0", "Q1", "Q2") + MENU + CLOSING},
-    });
+    };
+    test_support::expect_transcripts(msgsend::run_msgsend, rows);
 }
 
 TEST(MsgsendTranscript, BadChoicesAndQueueNumbers) {
-    expect_transcripts({
-        {"choices out of range or not numbers are errors; only 0 closes",
-         TABLE_INPUT + "5 -1 abc 1x 0",
+    const test_support::Transcript rows[] = {
+        // choices out of range or not numbers are errors; only 0 closes
+        {"t12", TABLE_INPUT + "5 -1 abc 1x 0",
          STARTUP + MENU + MENU_ERROR + MENU + MENU_ERROR + MENU + MENU_ERROR + MENU + MENU_ERROR +
              MENU + CLOSING},
-        {"queue 3 or -1: the text, no words asked, nothing queued", TABLE_INPUT + "2 3 2 -1 4 0",
-         STARTUP + MENU + QUEUE_PROMPT + " numero errato" + MENU + QUEUE_PROMPT + " numero errato" +
-             MENU + MENU + CLOSING},
-        {"a queue number that is no number is asked again", TABLE_INPUT + "2 uno 2.0 2 S1 d i 4 0",
+        // queues 0 and 2 take a message; -1 and 3, just past them, give the text and
+        // the menu again, no words asked, nothing queued
+        {"t13", TABLE_INPUT + "2 -1 2 0 S1 d a 2 2 S2 d b 2 3 4 0",
+         STARTUP + MENU + QUEUE_PROMPT + " numero errato" + MENU + ENQUEUE + MENU + ENQUEUE + MENU +
+             QUEUE_PROMPT + " numero errato" + MENU + "\nCoda Num : 0" + waiting("S1", "d", "a") +
+             "\nCoda Num : 2" + waiting("S2", "d", "b") + MENU + CLOSING},
+        // a queue number that is no number is asked again
+        {"t14", TABLE_INPUT + "2 uno 2.0 2 S1 d i 4 0",
          STARTUP + MENU + QUEUE_PROMPT + " numero errato\n" + QUEUE_PROMPT + " numero errato\n" +
              ENQUEUE + MENU + "\nCoda Num : 2" + waiting("S1", "d", "i") + MENU + CLOSING},
-    });
+    };
+    test_support::expect_transcripts(msgsend::run_msgsend, rows);
 }
 
 TEST(MsgsendTranscript, EndOfInputEndsAtOnceAtEveryPrompt) {
-    expect_transcripts({
-        {"nothing typed", "", SOURCE_0},
-        {"within the table", "S1 A0",
-         SOURCE_0 + "inserisci destinazione: 0 inserisci destinazione: 1 "},
-        {"at the menu", TABLE_INPUT, STARTUP + MENU},
-        {"at the queue number", TABLE_INPUT + "2", STARTUP + MENU + QUEUE_PROMPT},
-        {"after an unknown source", TABLE_INPUT + "2 0 nobody",
-         STARTUP + MENU + QUEUE_PROMPT + SOURCE_PROMPT + " sorgente sconosciuta\n" + SOURCE_PROMPT},
-        {"at the information", TABLE_INPUT + "2 0 S1 d",
-         STARTUP + MENU + QUEUE_PROMPT + SOURCE_PROMPT + DESTINATION_PROMPT + INFO_PROMPT},
-        {"with messages waiting", TABLE_INPUT + "2 0 S1 d i 2 1 S2 d i",
-         STARTUP + MENU + ENQUEUE + MENU + ENQUEUE + MENU},
-    });
+    // Visits every prompt, and the answers to a word too long, a queue number
+    // that is no number and an unknown source, with messages left waiting.
+    test_support::expect_quiet_end_after_every_token(
+        msgsend::run_msgsend,
+        "S1 A0 A1 A2 S2 E0 E1 E2 1 2 x 0 nobody S1S1S1S1S1 S1 d i 2 1 S2 d i 4 2 2 S2 d i 3 9 0",
+        CLOSING);
 }
 
 }  // namespace
