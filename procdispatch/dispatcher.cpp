@@ -1,6 +1,9 @@
 // The dispatchers' commands and their one table, shared by both programs.
 #include "dispatcher.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "program.h"
 
 namespace procdispatch {
