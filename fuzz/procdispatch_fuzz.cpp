@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dispatcher.h"
+#include "entry.h"
 #include "tree.h"
 
 namespace {
@@ -80,11 +81,7 @@ template <class Selection>
 void check_common(const DispatcherState<Selection>& state, const Model& model) {
     for (int i = 0; i < QUEUE_COUNT; ++i) {
         check(state.in_queues[i].empty());
-        Entries delivered;
-        for (const Delivery* d = state.out_queues[i].head; d != nullptr; d = d->next) {
-            delivered.emplace_back(d->selezione, d->dati->c_str());
-        }
-        check(delivered == model.out_queues[i]);
+        check(along_next(state.out_queues[i].head) == model.out_queues[i]);
     }
     check_list(state.list_head, model.list);
 }
@@ -114,11 +111,10 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
         const std::int32_t destinazione = (byte / QUEUE_COUNT) % QUEUE_COUNT;
         const std::int32_t selezione = KEYS[(i + byte / 3) % 8];
         const std::string dati = "r" + std::to_string(i);
-        for (InQueues* in : {&tree_state.in_queues, &stack_state.in_queues}) {
-            DataText* text = new DataText;
-            text->assign(dati);
-            enqueue_request((*in)[queue], text, destinazione, selezione);
-        }
+        TypedRequest typed{destinazione, selezione, {}};
+        typed.dati.assign(dati);
+        enqueue_request(tree_state.in_queues[queue], tree_state.texts, typed);
+        enqueue_request(stack_state.in_queues[queue], stack_state.texts, typed);
         model.in_queues[queue].push_back({destinazione, selezione, dati});
     }
 }
@@ -127,13 +123,10 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    {
+    for (common::RunFunction run : {run_proctree, run_procstack}) {
         common::Console console(input);
-        run_proctree(console);
-    }
-    {
-        common::Console console(input);
-        run_procstack(console);
+        common::TestClock clock(0);
+        run(console, clock);
     }
     replay_on_model(data, size);
     return 0;

@@ -9,10 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     common::Console console(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    common::TestClock clock(0);
     if (data[0] & 1) {
-        queuepoll::run_codepoll(console);
+        queuepoll::run_codepoll(console, clock);
     } else {
-        queuepoll::run_portpoll(console);
+        queuepoll::run_portpoll(console, clock);
     }
     return 0;
 }

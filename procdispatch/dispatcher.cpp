@@ -1,67 +1,79 @@
-// The dispatchers' request dialogue and menu loop, shared by both programs.
+// The dispatchers' commands and their one table, shared by both programs.
 #include "dispatcher.h"
 
-#include "dispatch_texts.h"
-#include "menu.h"
+#include <cstdint>
+#include <optional>
+
+#include "program.h"
 
 namespace procdispatch {
 namespace {
 
 template <class Selection>
-void run_dispatcher(common::Console& console) {
-    DispatcherState<Selection> state;
-    common::until_end_of_input([&] {
-        common::run_menu(console, Selection::MENU, [&](std::int32_t choice) {
-            switch (choice) {
-                case 1:
-                    state.selection.show(console);
-                    break;
-                case 2:
-                    show_list(console, state.list_head);
-                    break;
-                case 3:
-                    enter_request(console, state.in_queues);
-                    break;
-                case 4:
-                    dispatch_all(state);
-                    break;
-                case 5:
-                    show_in_queues(console, state.in_queues);
-                    break;
-                case 6:
-                    show_out_queues(console, state.out_queues);
-                    break;
-            }
-        });
-    });
+using State = DispatcherState<Selection>;
+
+template <class Selection>
+void show_selection(common::Console& console, State<Selection>& state) {
+    state.selection.show(console);
 }
+
+template <class Selection>
+void show_ordered_list(common::Console& console, State<Selection>& state) {
+    show_list(console, state.list_head);
+}
+
+// Choice 3: asks for the input queue, then destination, key and text, and
+// queues a new request; a queue number outside 0 to 9 ends the command at once.
+template <class Selection>
+void enter_request(common::Console& console, State<Selection>& state) {
+    const std::optional<std::int32_t> number = console.try_ask_number_in(
+        [&] { console.print(QUEUE_NUMBER_PROMPT_FORMAT, static_cast<int>(QUEUE_NUMBERS.high)); },
+        QUEUE_NUMBERS);
+    if (!number) return;
+    // A destination must name an output queue, or the dispatch would have nowhere to put it.
+    state.input.destinazione = console.ask_number_in(DESTINATION_PROMPT, QUEUE_NUMBERS);
+    state.input.selezione = console.ask_number(SELECTION_PROMPT);
+    console.ask_word(DATA_PROMPT, state.input.dati);
+    enqueue_request(state.in_queues[*number], state.texts, state.input);
+}
+
+template <class Selection>
+void dispatch(common::Console&, State<Selection>& state) {
+    dispatch_all(state);
+}
+
+template <class Selection>
+void show_waiting(common::Console& console, State<Selection>& state) {
+    show_in_queues(console, state.in_queues);
+}
+
+template <class Selection>
+void show_delivered(common::Console& console, State<Selection>& state) {
+    show_out_queues(console, state.out_queues);
+}
+
+template <class Selection>
+constexpr common::Command<State<Selection>> COMMANDS[] = {
+    {1, "show the selection", show_selection<Selection>},
+    {2, "show the ordered list", show_ordered_list<Selection>},
+    {3, "queue a request", enter_request<Selection>},
+    {4, "dispatch every waiting request", dispatch<Selection>},
+    {5, "show the input queues", show_waiting<Selection>},
+    {6, "show the output queues", show_delivered<Selection>},
+};
+
+template <class Selection>
+constexpr common::Program<State<Selection>> PROGRAM{Selection::PROGRAM_TEXTS, nullptr,
+                                                    COMMANDS<Selection>};
 
 }  // namespace
 
-void enter_request(common::Console& console, InQueues& in_queues) {
-    const std::int32_t number =
-        console.ask_number([&] { console.print(QUEUE_NUMBER_PROMPT, QUEUE_COUNT - 1); });
-    if (!is_queue_number(number)) {
-        console.write(BAD_QUEUE_NUMBER_TEXT);
-        return;
-    }
-    // A destination must name an output queue, or the dispatch would have nowhere to put it.
-    const std::int32_t destinazione =
-        console.ask_number(DESTINATION_PROMPT, [](std::int32_t value) {
-            return is_queue_number(value) ? std::string_view() : common::NOT_A_NUMBER_TEXT;
-        });
-    const std::int32_t selezione = console.ask_number(SELECTION_PROMPT);
-    DataText working;
-    console.ask_word(DATA_PROMPT, working);
-    enqueue_request(in_queues[number], new DataText(working), destinazione, selezione);
+void run_proctree(common::Console& console, common::Clock& clock) {
+    common::run_program(console, clock, PROGRAM<SelectionTree>);
 }
 
-void run_proctree(common::Console& console) {
-    run_dispatcher<SelectionTree>(console);
-}
-
-void run_procstack(common::Console& console) {
-    run_dispatcher<SelectionStack>(console);
+void run_procstack(common::Console& console, common::Clock& clock) {
+    common::run_program(console, clock, PROGRAM<SelectionStack>);
 }
 
 }  // namespace procdispatch

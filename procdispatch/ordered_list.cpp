@@ -1,8 +1,7 @@
-// The ordered doubly linked list: insertion at its place, print, release.
+// The ordered doubly linked list: insertion at its place, print.
 #include "ordered_list.h"
 
-#include "dispatch_texts.h"
-#include "queue.h"
+#include "texts.h"
 
 namespace procdispatch {
 
@@ -33,7 +32,7 @@ void insert_in_list(ListEntry*& list_head, const Request& request) {
 
 void print_list(common::Console& console, const ListEntry* first) {
     for (const ListEntry* e = first; e != nullptr; e = e->next) {
-        console.print(LIST_LINE, e->selezione, e->dati->c_str());
+        console.print(LIST_LINE_FORMAT, e->selezione, e->dati->c_str());
     }
 }
 
@@ -44,10 +43,6 @@ void show_list(common::Console& console, const ListEntry* list_head) {
     }
     console.write(LIST_HEADER);
     print_list(console, list_head);
-}
-
-void delete_list(ListEntry* list_head) {
-    common::delete_chain(list_head);
 }
 
 }  // namespace procdispatch

@@ -17,7 +17,7 @@ namespace procdispatch {
 
 struct ListEntry {
     std::int32_t selezione = 0;
-    const DataText* dati = nullptr;  // the request's text, shared, not owned
+    const DataText* dati = nullptr;  // the request's text, in the text pool
     ListEntry* next = nullptr;
     ListEntry* prev = nullptr;
 };
@@ -31,8 +31,5 @@ void print_list(common::Console& console, const ListEntry* first);
 
 // Choice 2: the whole list under its header, or the text of an empty list.
 void show_list(common::Console& console, const ListEntry* list_head);
-
-// Releases every entry (not the texts, which the deliveries own).
-void delete_list(ListEntry* list_head);
 
 }  // namespace procdispatch

@@ -1,8 +1,7 @@
 // procstack: the process dispatcher with a selection stack, on standard input and output.
 #include "dispatcher.h"
 
-int main() {
-    common::Console console(0, 1);
-    procdispatch::run_procstack(console);
-    return 0;
+int main(int argc, char** argv) {
+    return common::program_main(argc, argv, procdispatch::PROCSTACK_ABOUT,
+                                procdispatch::run_procstack);
 }

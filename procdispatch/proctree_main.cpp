@@ -1,8 +1,7 @@
 // proctree: the process dispatcher with a selection tree, on standard input and output.
 #include "dispatcher.h"
 
-int main() {
-    common::Console console(0, 1);
-    procdispatch::run_proctree(console);
-    return 0;
+int main(int argc, char** argv) {
+    return common::program_main(argc, argv, procdispatch::PROCTREE_ABOUT,
+                                procdispatch::run_proctree);
 }

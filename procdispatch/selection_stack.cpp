@@ -1,7 +1,7 @@
 // The selection stack: push, print from the top, release.
 #include "selection_stack.h"
 
-#include "queue.h"
+#include "list.h"
 
 namespace procdispatch {
 
@@ -11,7 +11,7 @@ void push_on_stack(StackEntry*& stack_top, const Request& request) {
 
 void print_stack(common::Console& console, const StackEntry* entry) {
     for (const StackEntry* e = entry; e != nullptr; e = e->next) {
-        console.print(STACK_LINE, e->selezione, e->dati->c_str());
+        console.print(STACK_LINE_FORMAT, e->selezione, e->dati->c_str());
     }
 }
 

@@ -6,14 +6,15 @@
 #include <cstdint>
 
 #include "console.h"
-#include "dispatch_texts.h"
+#include "program.h"
 #include "requests.h"
+#include "texts.h"
 
 namespace procdispatch {
 
 struct StackEntry {
     std::int32_t selezione = 0;
-    const DataText* dati = nullptr;  // the request's text, shared, not owned
+    const DataText* dati = nullptr;  // the request's text, in the text pool
     StackEntry* next = nullptr;      // the entry below; null on the bottom one
 };
 
@@ -26,18 +27,21 @@ void print_stack(common::Console& console, const StackEntry* entry);
 // Choice 1 of procstack: the whole stack under its header, or the text of an empty stack.
 void show_stack(common::Console& console, const StackEntry* stack_top);
 
-// The second structure of procstack, as the dispatcher's menu and dispatch see it.
+// procstack's own part of the dispatcher: its menu, and the stack that files
+// the requests of even-numbered input queues and prints them for choice 1.
 struct SelectionStack {
-    static constexpr const common::MenuTexts& MENU = PROCSTACK_MENU;
+    static constexpr common::MenuTexts PROGRAM_TEXTS{PROCSTACK_MENU};
 
     StackEntry* stack_top = nullptr;
 
     SelectionStack() = default;
     SelectionStack(const SelectionStack&) = delete;
     SelectionStack& operator=(const SelectionStack&) = delete;
-    ~SelectionStack();  // releases every entry, not the texts
+    ~SelectionStack();  // releases every entry; the texts stay in the pool
 
-    void enter(const Request& request) { push_on_stack(stack_top, request); }
+    // Files a request the dispatch took from an even-numbered input queue.
+    void file(const Request& request) { push_on_stack(stack_top, request); }
+    // Choice 1.
     void show(common::Console& console) const { show_stack(console, stack_top); }
 };
 

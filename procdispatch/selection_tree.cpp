@@ -15,8 +15,9 @@ void insert_in_tree(TreeEntry*& tree_root, const Request& request) {
 }
 
 void print_tree(common::Console& console, const TreeEntry* entry) {
-    common::walk_descending(
-        entry, [&](const TreeEntry& e) { console.print(TREE_LINE, e.selezione, e.dati->c_str()); });
+    common::walk_descending(entry, [&](const TreeEntry& e) {
+        console.print(TREE_LINE_FORMAT, e.selezione, e.dati->c_str());
+    });
 }
 
 void show_tree(common::Console& console, const TreeEntry* tree_root) {

@@ -7,14 +7,15 @@
 #include <cstdint>
 
 #include "console.h"
-#include "dispatch_texts.h"
+#include "program.h"
 #include "requests.h"
+#include "texts.h"
 
 namespace procdispatch {
 
 struct TreeEntry {
     std::int32_t selezione = 0;
-    const DataText* dati = nullptr;  // the request's text, shared, not owned
+    const DataText* dati = nullptr;  // the request's text, in the text pool
     TreeEntry* right = nullptr;      // greater keys
     TreeEntry* left = nullptr;       // smaller keys
 };
@@ -29,18 +30,21 @@ void print_tree(common::Console& console, const TreeEntry* entry);
 // Choice 1 of proctree: the whole tree under its header, or the text of an empty tree.
 void show_tree(common::Console& console, const TreeEntry* tree_root);
 
-// The second structure of proctree, as the dispatcher's menu and dispatch see it.
+// proctree's own part of the dispatcher: its menu, and the tree that files
+// the requests of even-numbered input queues and prints them for choice 1.
 struct SelectionTree {
-    static constexpr const common::MenuTexts& MENU = PROCTREE_MENU;
+    static constexpr common::MenuTexts PROGRAM_TEXTS{PROCTREE_MENU};
 
     TreeEntry* tree_root = nullptr;
 
     SelectionTree() = default;
     SelectionTree(const SelectionTree&) = delete;
     SelectionTree& operator=(const SelectionTree&) = delete;
-    ~SelectionTree();  // releases every entry, not the texts
+    ~SelectionTree();  // releases every entry; the texts stay in the pool
 
-    void enter(const Request& request) { insert_in_tree(tree_root, request); }
+    // Files a request the dispatch took from an even-numbered input queue.
+    void file(const Request& request) { insert_in_tree(tree_root, request); }
+    // Choice 1.
     void show(common::Console& console) const { show_tree(console, tree_root); }
 };
 

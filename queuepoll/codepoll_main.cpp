@@ -1,8 +1,6 @@
 // codepoll: the queue poller by product code, on standard input and output.
 #include "queuepoll.h"
 
-int main() {
-    common::Console console(0, 1);
-    queuepoll::run_codepoll(console);
-    return 0;
+int main(int argc, char** argv) {
+    return common::program_main(argc, argv, queuepoll::CODEPOLL_ABOUT, queuepoll::run_codepoll);
 }

@@ -1,8 +1,8 @@
-// portpoll's output lists by port: filing by priority and printing.
+// portpoll's output lists by port: the fields of a request, filing by
+// priority, printing and release.
 #include "port_lists.h"
 
 #include "list.h"
-#include "queue.h"
 
 namespace queuepoll {
 
@@ -14,16 +14,32 @@ void insert_by_priority(PortRequest*& head, PortRequest* request) {
 
 void print_list(common::Console& console, const PortRequest* first) {
     for (const PortRequest* r = first; r != nullptr; r = r->next) {
-        console.print("\tPriorita'=%d \tPorta di uscita =%d \tDati=%s  \n", r->priorita,
-                      r->porta_uscita, r->dati.c_str());
+        console.print(PORT_LINE_FORMAT, r->priorita, r->porta_uscita, r->dati.c_str());
     }
 }
 
-void delete_output_lists(OutputLists& lists) {
-    for (PortRequest*& head : lists) {
-        common::delete_chain(head);
-        head = nullptr;
+PortSide::~PortSide() {
+    for (PortRequest* head : output_lists) common::delete_chain(head);
+}
+
+void PortSide::ask_fields(common::Console& console, PortRequest& input) const {
+    // Only ports 0 to 9 have a list; any other would file a request nowhere.
+    input.porta_uscita = console.ask_number_in(PORT_PROMPT, PORT_NUMBERS);
+    input.priorita = console.ask_number(PRIORITY_PROMPT);
+    console.ask_word(DATA_PROMPT, input.dati);
+}
+
+void PortSide::show(common::Console& console) const {
+    const std::optional<std::int32_t> port =
+        console.try_ask_number_in(LIST_NUMBER_PROMPT, PORT_NUMBERS);
+    if (!port) return;
+    const PortRequest* first = output_lists[*port];
+    if (first == nullptr) {
+        console.write(EMPTY_LIST_TEXT);
+        return;
     }
+    console.write(PORT_LIST_LEAD);
+    print_list(console, first);
 }
 
 }  // namespace queuepoll

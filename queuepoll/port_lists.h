@@ -2,14 +2,18 @@
 // one per output port, each kept in ascending order of priority.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "console.h"
+#include "program.h"
 #include "text.h"
+#include "texts.h"
 
 namespace queuepoll {
 
 constexpr int PORT_COUNT = 10;  // output ports, and lists, 0 to 9
+constexpr common::Range PORT_NUMBERS{0, PORT_COUNT - 1};
 
 struct PortRequest {
     std::int32_t porta_uscita = 0;  // the output list that receives it, 0 to 9
@@ -19,7 +23,7 @@ struct PortRequest {
 };
 
 // One list head per port, null while the port has received nothing.
-using OutputLists = PortRequest* [PORT_COUNT];
+using OutputLists = std::array<PortRequest*, PORT_COUNT>;
 
 // Links `request` in before the first record of strictly greater priority,
 // so equal priorities stay in filing order. The list owns it from then on.
@@ -28,7 +32,28 @@ void insert_by_priority(PortRequest*& head, PortRequest* request);
 // One line per request from `first` to the end; nothing for an empty list.
 void print_list(common::Console& console, const PortRequest* first);
 
-// Releases every request of every list and leaves them all empty.
-void delete_output_lists(OutputLists& lists);
+// portpoll's own part of the poller: ten input queues of port requests,
+// polled into the ten output lists it holds.
+struct PortSide {
+    using Request = PortRequest;
+    static constexpr int QUEUE_COUNT = 10;
+    static constexpr common::MenuTexts PROGRAM_TEXTS{MENU};
+
+    OutputLists output_lists{};
+
+    PortSide() = default;
+    PortSide(const PortSide&) = delete;
+    PortSide& operator=(const PortSide&) = delete;
+    ~PortSide();  // releases every request filed
+
+    // Choice 2: the fields of a request, after its queue number.
+    void ask_fields(common::Console& console, PortRequest& input) const;
+    // Links a polled request into the list of its port, which owns it from then on.
+    void file(PortRequest* request) {
+        insert_by_priority(output_lists[request->porta_uscita], request);
+    }
+    // Choice 1: asks for a list number and prints that list.
+    void show(common::Console& console) const;
+};
 
 }  // namespace queuepoll

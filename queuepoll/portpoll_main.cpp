@@ -1,8 +1,6 @@
 // portpoll: the queue poller by output port, on standard input and output.
 #include "queuepoll.h"
 
-int main() {
-    common::Console console(0, 1);
-    queuepoll::run_portpoll(console);
-    return 0;
+int main(int argc, char** argv) {
+    return common::program_main(argc, argv, queuepoll::PORTPOLL_ABOUT, queuepoll::run_portpoll);
 }

@@ -1,11 +1,12 @@
-// codepoll's output list by code: filing copies and printing.
+// codepoll's output list by code: the fields of a request, filing copies,
+// printing and release.
 #include "product_list.h"
 
 #include "list.h"
 
 namespace queuepoll {
 
-void insert_by_code(ProductEntry*& head, const ProductRequest& request) {
+void insert_copy_by_code(ProductEntry*& head, const ProductRequest& request) {
     ProductEntry* entry = new ProductEntry;
     entry->codice = request.codice;
     entry->prodotto = request.prodotto;
@@ -14,11 +15,35 @@ void insert_by_code(ProductEntry*& head, const ProductRequest& request) {
         head, entry, [&](const ProductEntry& existing) { return entry->codice < existing.codice; });
 }
 
+void file_copy_and_delete(ProductEntry*& head, ProductRequest* request) {
+    insert_copy_by_code(head, *request);
+    delete request;
+}
+
 void print_list(common::Console& console, const ProductEntry* first) {
     for (const ProductEntry* e = first; e != nullptr; e = e->next) {
-        console.print("\tCod=%d \tProd=%s \tInfo=%s  \n", e->codice, e->prodotto.c_str(),
-                      e->info.c_str());
+        console.print(PRODUCT_LINE_FORMAT, e->codice, e->prodotto.c_str(), e->info.c_str());
     }
+}
+
+ProductSide::~ProductSide() {
+    common::delete_chain(output_list);
+}
+
+void ProductSide::ask_fields(common::Console& console, ProductRequest& input) const {
+    input.codice = console.ask_number(CODE_PROMPT);
+    console.ask_word(PRODUCT_PROMPT, input.prodotto);
+    console.ask_word(INFO_PROMPT, input.info);
+    console.ask_word(ORIGIN_PROMPT, input.provenienza);
+}
+
+void ProductSide::show(common::Console& console) const {
+    if (output_list == nullptr) {
+        console.write(EMPTY_LIST_TEXT);
+        return;
+    }
+    console.write(PRODUCT_LIST_HEADER);
+    print_list(console, output_list);
 }
 
 }  // namespace queuepoll

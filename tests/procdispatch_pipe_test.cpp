@@ -6,6 +6,7 @@
 
 #include "dispatcher.h"
 #include "pipe_session.h"
+#include "transcript.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ const std::string BIN = BIN_DIR;
 
 struct Program {
     std::string path;
-    void (*run)(common::Console&);
+    common::RunFunction run;
     std::string first_menu_line;
 };
 
@@ -21,12 +22,6 @@ const Program PROGRAMS[] = {
     {BIN + "/proctree", procdispatch::run_proctree, "1- VISUALIZZA ALBERO."},
     {BIN + "/procstack", procdispatch::run_procstack, "1- VISUALIZZA PILA."},
 };
-
-std::string in_process(const Program& program, const std::string& input) {
-    common::Console console(input);
-    program.run(console);
-    return console.output();
-}
 
 TEST(DispatchPipe, ScriptedSessionGivesTheSameBytesAsInProcessAndNothingElse) {
     const std::string inputs[] = {
@@ -36,7 +31,7 @@ TEST(DispatchPipe, ScriptedSessionGivesTheSameBytesAsInProcessAndNothingElse) {
     for (const Program& p : PROGRAMS) {
         for (const std::string& input : inputs) {
             test_support::PipeResult result = test_support::run_piped(p.path, input);
-            EXPECT_EQ(result.output, in_process(p, input)) << p.path;
+            EXPECT_EQ(result.output, test_support::run_dialogue(p.run, input)) << p.path;
             EXPECT_NE(result.output.find(p.first_menu_line), std::string::npos) << p.path;
             EXPECT_EQ(result.errors, "") << p.path;
             EXPECT_EQ(result.exit_status, 0) << p.path;
@@ -50,37 +45,26 @@ TEST(DispatchPipe, EndOfInputInTheMiddleEndsQuietlyWithStatusZero) {
             test_support::PipeResult result = test_support::run_piped(p.path, input);
             EXPECT_EQ(result.exit_status, 0) << p.path << ": " << input;
             EXPECT_EQ(result.errors, "") << p.path << ": " << input;
-            EXPECT_EQ(result.output, in_process(p, input)) << p.path << ": " << input;
+            EXPECT_EQ(result.output, test_support::run_dialogue(p.run, input))
+                << p.path << ": " << input;
         }
     }
 }
 
 TEST(DispatchPipe, EveryPromptIsSeenBeforeTheProgramWaits) {
-    const Program& p = PROGRAMS[1];
-    test_support::PipeDriver driver(p.path);
-    const std::string menu_end = "\n\t\t0- EXIT.";
-    EXPECT_NE(driver.read_until(menu_end).find(p.first_menu_line), std::string::npos);
-    driver.send("3\n");
-    EXPECT_EQ(driver.read_until("da 0 a 9:"), "inserisci numero coda da 0 a 9:");
-    driver.send("6\n");
-    EXPECT_EQ(driver.read_until("destinazione:"), "inserisci destinazione:");
-    driver.send("11\n");
-    EXPECT_EQ(driver.read_until("errato\ninserisci destinazione:"),
-              " numero errato\ninserisci destinazione:");
-    driver.send("3\n");
-    EXPECT_EQ(driver.read_until("selezione:"), "inserisci selezione:");
-    driver.send("8\n");
-    EXPECT_EQ(driver.read_until("dati:"), "inserisci dati:");
-    driver.send("lavoro\n");
-    EXPECT_NE(driver.read_until(menu_end), "");
-    driver.send("4\n1\n");
-    const std::string menu(procdispatch::PROCSTACK_MENU.menu);
-    const std::string stack = "PILA :\n\tSelezione=8\tDati=lavoro \n" + menu;
-    EXPECT_EQ(driver.read_until(stack), menu + stack);
-    driver.send("0\n");
-    std::string rest;
-    EXPECT_EQ(driver.finish(&rest), 0);
-    EXPECT_EQ(rest.substr(rest.size() - 16), "END COMPUTATION\n");
+    const std::string menu(procdispatch::PROCSTACK_MENU);
+    const test_support::Step steps[] = {
+        {menu, "3\n"},
+        {"inserisci numero coda da 0 a 9:", "6\n"},
+        {"inserisci destinazione:", "11\n"},
+        {" numero errato\ninserisci destinazione:", "3\n"},
+        {"inserisci selezione:", "8\n"},
+        {"inserisci dati:", "lavoro\n"},
+        {menu, "4\n1\n"},
+        {menu + "PILA :\n\tSelezione=8\tDati=lavoro \n" + menu, "0\n"},
+        {"END COMPUTATION\n", ""},
+    };
+    test_support::expect_steps(PROGRAMS[1].path, steps);
 }
 
 }  // namespace

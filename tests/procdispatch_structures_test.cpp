@@ -1,10 +1,10 @@
 // Tests of the dispatchers' structures: the ordered list (order, ties, prev
 // links), the selection tree (descending, first text wins), the selection
-// stack (newest first), the dispatch in passes, and chains a million deep.
+// stack (newest first), the dispatch in passes with its one text pool, and
+// chains and sessions a million deep.
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,17 +18,18 @@ using namespace procdispatch;
 
 using Entries = std::vector<std::pair<std::int32_t, std::string>>;
 
-// Owns the texts that the entries under test only refer to.
+// Owns the texts that the entries under test only refer to, as the
+// dispatcher's pool does.
 class Texts {
   public:
     Request request(std::int32_t key, const std::string& word) {
-        texts_.emplace_back();
-        texts_.back().assign(word);
-        return Request{&texts_.back(), 0, key, nullptr};
+        DataText& text = texts_.emplace_back();
+        text.assign(word);
+        return Request{&text, 0, key, nullptr};
     }
 
   private:
-    std::deque<DataText> texts_;
+    TextPool texts_;
 };
 
 template <class Entry>
@@ -102,13 +103,13 @@ TEST(Structures, EachOrdersItsEntriesAsItShould) {
             const Request request = texts.request(c.keys[i], "t" + std::to_string(i));
             insert_in_list(list_head, request);
             expect_list_links_right(list_head);
-            tree.enter(request);
-            stack.enter(request);
+            tree.file(request);
+            stack.file(request);
         }
         EXPECT_EQ(along_next(list_head), c.list) << c.name;
         EXPECT_EQ(descending(tree.tree_root), c.tree) << c.name;
         EXPECT_EQ(along_next(stack.stack_top), c.stack) << c.name;
-        delete_list(list_head);
+        common::delete_chain(list_head);
     }
 }
 
@@ -128,7 +129,7 @@ TEST(OrderedList, ANewSmallestKeyBecomesTheHeadAndTheFormerHeadPointsBack) {
     EXPECT_EQ(middle->selezione, 6);
     EXPECT_EQ(middle->prev, former);
     EXPECT_EQ(middle->next->prev, middle);
-    delete_list(list_head);
+    common::delete_chain(list_head);
 }
 
 TEST(Structures, PrintsFollowTheirOwnLayout) {
@@ -137,8 +138,8 @@ TEST(Structures, PrintsFollowTheirOwnLayout) {
     SelectionStack stack;
     ListEntry* list_head = nullptr;
     for (const Request& r : {texts.request(1, "uno"), texts.request(-2, "\xE8")}) {
-        tree.enter(r);
-        stack.enter(r);
+        tree.file(r);
+        stack.file(r);
         insert_in_list(list_head, r);
     }
     common::Console console("");
@@ -149,12 +150,12 @@ TEST(Structures, PrintsFollowTheirOwnLayout) {
               "ALBERO :\n\tSelezione=1 \tDati =uno \n\tSelezione=-2 \tDati =\xE8 \n"
               "PILA :\n\tSelezione=-2\tDati=\xE8 \n\tSelezione=1\tDati=uno \n"
               "LISTA :\n\tSelezione=-2\tDati=\xE8 \n\tSelezione=1\tDati=uno \n");
-    delete_list(list_head);
+    common::delete_chain(list_head);
 }
 
 // ---- the dispatch ----
 
-// Enters requests as the dialogue would: one new text each, owned by the request.
+// Enters requests as the dialogue would: one new text each, in the state's pool.
 struct Typed {
     int queue;
     std::int32_t destinazione;
@@ -165,13 +166,13 @@ struct Typed {
 template <class Selection>
 void enter_all(DispatcherState<Selection>& state, std::initializer_list<Typed> requests) {
     for (const Typed& t : requests) {
-        DataText* text = new DataText;
-        text->assign(t.dati);
-        enqueue_request(state.in_queues[t.queue], text, t.destinazione, t.selezione);
+        TypedRequest typed{t.destinazione, t.selezione, {}};
+        typed.dati.assign(t.dati);
+        enqueue_request(state.in_queues[t.queue], state.texts, typed);
     }
 }
 
-std::vector<std::string> texts_of(const Delivery* first) {
+std::vector<std::string> texts_of(const Request* first) {
     std::vector<std::string> result;
     for (; first != nullptr; first = first->next) result.emplace_back(first->dati->c_str());
     return result;
@@ -197,17 +198,21 @@ TEST(Dispatch, TakesOneRequestPerQueuePerPassInQueueOrder) {
               (Entries{{7, "a3"}, {6, "a2"}, {5, "c1"}, {4, "a1"}, {1, "c0"}, {2, "a0"}}));
 }
 
-TEST(Dispatch, DeliveryAndEntryShareTheOneTextOfTheRequest) {
+TEST(Dispatch, MovesTheRequestItselfAndItsEntryRefersToTheOnePooledText) {
     DispatcherState<SelectionTree> state;
     enter_all(state, {{0, 4, 1, "P1"}, {0, 4, 2, "P2"}, {1, 4, 3, "P3"}});
-    const DataText* p1 = state.in_queues[0].head->dati;
-    const DataText* p3 = state.in_queues[1].head->dati;
+    ASSERT_EQ(state.texts.size(), 3u);
+    const Request* p1 = state.in_queues[0].head;
+    const Request* p3 = state.in_queues[1].head;
+    EXPECT_EQ(p1->dati, &state.texts[0]);
+    EXPECT_EQ(p3->dati, &state.texts[2]);
     dispatch_all(state);
     EXPECT_EQ(texts_of(state.out_queues[4].head), (std::vector<std::string>{"P1", "P3", "P2"}));
-    EXPECT_EQ(state.out_queues[4].head->dati, p1);
-    EXPECT_EQ(state.selection.tree_root->dati, p1);
-    EXPECT_EQ(state.out_queues[4].head->next->dati, p3);
-    EXPECT_EQ(state.list_head->dati, p3);
+    EXPECT_EQ(state.out_queues[4].head, p1);
+    EXPECT_EQ(state.out_queues[4].head->next, p3);
+    EXPECT_EQ(state.selection.tree_root->dati, &state.texts[0]);
+    EXPECT_EQ(state.list_head->dati, &state.texts[2]);
+    EXPECT_EQ(state.texts.size(), 3u);  // the dispatch copies no text
 }
 
 TEST(Dispatch, ALaterDispatchTakesOnlyNewRequestsAndKeepsEverythingEarlier) {
@@ -215,7 +220,7 @@ TEST(Dispatch, ALaterDispatchTakesOnlyNewRequestsAndKeepsEverythingEarlier) {
     dispatch_all(state);  // nothing waiting: nothing changes
     EXPECT_EQ(state.list_head, nullptr);
     EXPECT_EQ(state.selection.tree_root, nullptr);
-    for (const DeliveryQueue& queue : state.out_queues) EXPECT_TRUE(queue.empty());
+    for (const RequestQueue& queue : state.out_queues) EXPECT_TRUE(queue.empty());
 
     enter_all(state, {{2, 5, 10, "first"}, {1, 5, 20, "odd"}});
     dispatch_all(state);
@@ -278,7 +283,7 @@ TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
         for (int i = DEPTH; i > 0; --i) {
             request.selezione = i;
             insert_in_list(list_head, request);
-            stack.enter(request);
+            stack.file(request);
         }
         common::Console console("");
         show_list(console, list_head);
@@ -286,8 +291,30 @@ TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
         Lines lines = lines_of(console.output());
         EXPECT_EQ(lines.count, 2 * (DEPTH + 1u));
         EXPECT_EQ(lines.last, "\tSelezione=1000000\tDati=x ");
-        delete_list(list_head);
+        common::delete_chain(list_head);
     }
+}
+
+TEST(Deep, AMillionRequestSessionKeepsOneTextEachAndReleasesAll) {
+    // Keys fall, so every list entry goes in at the head; the stack takes the
+    // even queues' requests. The state releases all of it at the end.
+    DispatcherState<SelectionStack> state;
+    TypedRequest typed;
+    typed.dati.assign("payload");
+    for (int i = 0; i < DEPTH; ++i) {
+        typed.destinazione = i % QUEUE_COUNT;
+        typed.selezione = DEPTH - i;
+        enqueue_request(state.in_queues[i % QUEUE_COUNT], state.texts, typed);
+    }
+    dispatch_all(state);
+    EXPECT_EQ(state.texts.size(), std::size_t{DEPTH});
+    std::size_t delivered = 0;
+    for (const RequestQueue& queue : state.out_queues) {
+        for (const Request* r = queue.head; r != nullptr; r = r->next) ++delivered;
+    }
+    EXPECT_EQ(delivered, std::size_t{DEPTH});
+    EXPECT_EQ(state.list_head->selezione, 1);
+    EXPECT_EQ(state.selection.stack_top->selezione, 2);
 }
 
 }  // namespace

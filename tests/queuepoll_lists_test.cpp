@@ -1,16 +1,14 @@
 // Tests of the pollers' structures: filing orders and ties, the copies that
-// enter and leave the queues, the pass order of polling, and lists a million
-// records long.
+// codepoll files, and lists a million records long. The pass order of
+// polling and the copies that enter the queues are in the dialogue tests.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "input_queues.h"
 #include "poller.h"
 #include "port_lists.h"
 #include "product_list.h"
-#include "queuepoll.h"
 
 namespace queuepoll {
 namespace {
@@ -76,8 +74,8 @@ TEST(ProductList, InsertByCodeOrdersByKeyThenFilingOrder) {
     for (const OrderCase& c : ORDER_CASES) {
         ProductEntry* head = nullptr;
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
-            insert_by_code(head,
-                           product_request(c.keys[i], ("r" + std::to_string(i)).c_str(), "i", "o"));
+            insert_copy_by_code(
+                head, product_request(c.keys[i], ("r" + std::to_string(i)).c_str(), "i", "o"));
         }
         EXPECT_EQ(products_of(head), c.expected) << c.what;
         common::delete_chain(head);
@@ -87,8 +85,8 @@ TEST(ProductList, InsertByCodeOrdersByKeyThenFilingOrder) {
 TEST(ProductList, FilesACopyAndPrintsNoOrigin) {
     ProductEntry* head = nullptr;
     ProductRequest request = product_request(-3, "vite", "M6", "Torino");
-    insert_by_code(head, request);
-    insert_by_code(head, request);  // the same values twice make two entries
+    insert_copy_by_code(head, request);
+    insert_copy_by_code(head, request);  // the same values twice make two entries
     ASSERT_NE(head, nullptr);
     ASSERT_NE(head->next, nullptr);
     EXPECT_NE(head, head->next);
@@ -117,59 +115,19 @@ TEST(PortLists, PrintShowsEveryFieldAndNothingWhenEmpty) {
     common::delete_chain(head);
 }
 
-TEST(InputQueues, EnqueueCopiesTheInputRecord) {
-    common::Queue<PortRequest> queue;
-    PortRequest input;
-    input.porta_uscita = 4;
-    input.priorita = 9;
-    input.dati.assign("x");
-    enqueue_request(queue, input);
-    enqueue_request(queue, input);  // two separate records
-    input.dati.assign("changed");   // the input record is the menu's, reused by the next command
+// The sides take what the poll hands them: portpoll links the request itself
+// into the list of its port, codepoll files a copy and deletes the request
+// (a leak or a double delete here fails the sanitized build).
+TEST(Sides, FileOwnsThePolledRequest) {
+    PortSide ports;
+    PortRequest* request = port_request(4, 1, "x");
+    ports.file(request);
+    EXPECT_EQ(ports.output_lists[4], request);
 
-    PortRequest* first = take_request(queue);
-    PortRequest* second = take_request(queue);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, &input);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first->dati.view(), "x");
-    EXPECT_EQ(first->porta_uscita, 4);
-    EXPECT_EQ(first->priorita, 9);
-    EXPECT_EQ(second->dati.view(), "x");
-    EXPECT_EQ(take_request(queue), nullptr);
-    delete first;
-    delete second;
-}
-
-TEST(InputQueues, PollingTakesOneHeadPerQueuePerPass) {
-    InputQueues<PortRequest, 10> queues{};
-    const std::vector<std::pair<int, const char*>> entered = {
-        {0, "a1"}, {0, "a2"}, {3, "d1"}, {1, "b1"}, {0, "a3"}, {3, "d2"}, {9, "j1"}};
-    for (auto [queue, name] : entered) {
-        PortRequest input;
-        input.dati.assign(name);
-        enqueue_request(queues[queue], input);
-    }
-    std::vector<std::string> filed;
-    poll_input_queues(queues, [&](PortRequest* request) {
-        filed.emplace_back(request->dati.view());
-        delete request;
-    });
-    EXPECT_EQ(filed, (std::vector<std::string>{"a1", "b1", "d1", "j1", "a2", "d2", "a3"}));
-    for (const auto& queue : queues) EXPECT_TRUE(queue.empty());
-
-    // With every queue empty a poll files nothing, and queues refill from the head.
-    poll_input_queues(queues, [&](PortRequest*) { ADD_FAILURE() << "filed from empty queues"; });
-    PortRequest input;
-    input.dati.assign("late");
-    enqueue_request(queues[2], input);
-    filed.clear();
-    poll_input_queues(queues, [&](PortRequest* request) {
-        filed.emplace_back(request->dati.view());
-        delete request;
-    });
-    EXPECT_EQ(filed, std::vector<std::string>{"late"});
+    ProductSide products;
+    products.file(new ProductRequest(product_request(3, "vite", "M6", "Torino")));
+    products.file(new ProductRequest(product_request(1, "dado", "M8", "Bari")));
+    EXPECT_EQ(products_of(products.output_list), (std::vector<std::string>{"dado", "vite"}));
 }
 
 // A list a million records long prints and is released by the program state
@@ -178,14 +136,14 @@ TEST(DeepLists, AMillionRecordsPrintAndAreReleased) {
     constexpr int DEPTH = 1000000;
     {
         PollState<PortSide> state;
-        PortRequest** link = &state.output.output_lists[9];
+        PortRequest** link = &state.side.output_lists[9];
         for (int i = 0; i < DEPTH; ++i) {
             *link = port_request(9, i, "d");
             link = &(*link)->next;
         }
-        for (int i = 0; i < DEPTH; ++i) enqueue_request(state.input_queues[0], state.input);
+        for (int i = 0; i < DEPTH; ++i) common::enqueue_copy(state.input_queues[0], state.input);
         common::Console console("9");
-        PortSide::show_output(console, state.output);
+        state.side.show(console);
         const std::string& out = console.output();
         EXPECT_EQ(out.rfind("Inserisci numero lista out:\nn\tPriorita'=0 ", 0), 0u);
         EXPECT_NE(out.find("\tPriorita'=999999 \tPorta di uscita =9 \tDati=d  \n"),
@@ -193,14 +151,14 @@ TEST(DeepLists, AMillionRecordsPrintAndAreReleased) {
     }
     {
         PollState<ProductSide> state;
-        ProductEntry** link = &state.output.output_list;
+        ProductEntry** link = &state.side.output_list;
         for (int i = 0; i < DEPTH; ++i) {
             *link = new ProductEntry;
             (*link)->codice = i;
             link = &(*link)->next;
         }
         common::Console console("");
-        ProductSide::show_output(console, state.output);
+        state.side.show(console);
         const std::string& out = console.output();
         EXPECT_EQ(out.rfind("n:\n\tCod=0 ", 0), 0u);
         EXPECT_EQ(out.size() - out.rfind("\tCod=999999 "),
