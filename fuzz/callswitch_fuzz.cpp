@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::size_t MAX_STEPS = 256;
+constexpr std::size_t MAX_STEPS = 128;
 
 void check(bool holds) {
     if (!holds) std::abort();

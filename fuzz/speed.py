@@ -5,10 +5,11 @@
     python3 fuzz/speed.py build/fuzz addrbook_fuzz --seconds 30
 
 Each target is seeded with --sessions sessions from its folder's bench
-generator, cut to --cut bytes, and run alone with -max_len=4096 for --seconds;
-the seeds and the corpus it grows stay in a scratch directory. Prints one
-Markdown table row per target: executions per second, executions, cov and ft
-as libFuzzer last reported them.
+generator, cut to --cut bytes, and run alone with -max_len=4096 and its
+dictionary for --seconds; the seeds and the corpus it grows stay in a scratch
+directory. Prints one Markdown table row per target: executions per second,
+executions, cov and ft as libFuzzer last reported them, from the fastest of
+--repeat runs (other work on the machine only ever slows a run down).
 """
 import argparse
 import os
@@ -84,6 +85,7 @@ def main():
     parser.add_argument("--seconds", type=int, default=20)
     parser.add_argument("--sessions", type=int, default=20)
     parser.add_argument("--cut", type=int, default=4096)
+    parser.add_argument("--repeat", type=int, default=1, help="runs per target; the fastest counts")
     parser.add_argument("--no-dict", action="store_true", help="run without the dictionaries")
     parser.add_argument("--seeds-only", metavar="DIR",
                         help="only write each target's seeds into DIR/<target>/")
@@ -102,8 +104,9 @@ def main():
         dictionary = os.path.join(HERE, f"{target}.dict")
         if args.no_dict or not os.path.exists(dictionary):
             dictionary = None
-        result = measure(os.path.join(args.build, "bin", target), target, args.seconds,
-                         args.sessions, args.cut, dictionary)
+        results = [measure(os.path.join(args.build, "bin", target), target, args.seconds,
+                           args.sessions, args.cut, dictionary) for _ in range(args.repeat)]
+        result = None if None in results else max(results)
         if result is None:
             print(f"| {target} | failed | | | |", flush=True)
             failed = True
