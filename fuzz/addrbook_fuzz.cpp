@@ -5,11 +5,11 @@
 // The replay costs the same for every input of its length or longer: at most
 // MAX_OPERATIONS operations of three bytes, on a book of at most MAX_PEOPLE
 // people (an addition to a full book is replayed as a deletion of the same
-// name). After every operation the whole book is walked against the model;
-// the prints, whose result depends on the book's length and entries alone,
-// are checked the first time the book reaches each length, and at the end:
-// ascending, descending, and the book walked again, which the descending print
-// takes apart and puts back together.
+// name). After every operation the whole book is walked against the model.
+// The prints, whose loops do nothing new past the third person, are
+// checked the first time the book has each length up to PRINTED_LENGTH, and
+// at the end: ascending, descending, and the book walked again, which the
+// descending print takes apart and puts back together.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::size_t MAX_OPERATIONS = 64;
 constexpr std::size_t MAX_PEOPLE = 8;
+constexpr std::size_t PRINTED_LENGTH = 4;
 
 // Few distinct names, so ties and duplicates are common.
 constexpr std::string_view NAMES[] = {"A", "B", "a", "Rossi", "Ross", "\xE8", "Z", ""};
@@ -89,7 +90,7 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
     Model model;
     std::string printed;
     common::Console console("", [&](std::string_view piece) { printed.append(piece); });
-    bool printed_at_length[MAX_PEOPLE + 1] = {};
+    bool printed_at_length[PRINTED_LENGTH + 1] = {};
     for (std::size_t i = 0; i + 2 < size && i < 3 * MAX_OPERATIONS; i += 3) {
         const Entry wanted{static_cast<std::uint8_t>(data[i + 1] % NAME_COUNT),
                            static_cast<std::uint8_t>(data[i + 2] % NAME_COUNT)};
@@ -115,7 +116,7 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
             check((addrbook::find_by_name(book, cognome, nome) != nullptr) == still_there);
         }
         check_book(book, model);
-        if (!printed_at_length[model.size()]) {
+        if (model.size() <= PRINTED_LENGTH && !printed_at_length[model.size()]) {
             printed_at_length[model.size()] = true;
             check_prints(console, printed, book, model);
         }
