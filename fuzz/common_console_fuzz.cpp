@@ -19,8 +19,9 @@
 
 namespace {
 
-// Each write longer than the buffer costs copies of 64 KB: two are enough.
-constexpr int MAX_LONG_WRITES = 2;
+// A write longer than the buffer costs copies of 64 KB, and output past 128 KB
+// fresh pages from the allocator at every run: one such write is enough.
+constexpr int MAX_LONG_WRITES = 1;
 
 void check(bool holds) {
     if (!holds) std::abort();

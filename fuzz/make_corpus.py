@@ -345,7 +345,7 @@ def unitcharge():
     names = [word(1 + i % 19, chr(ord("A") + i % 26)) + str(i) for i in range(60)]
     seeds["edge-long-output"] = dialogue(
         *[t for i, n in enumerate(names) for t in ("1", 1 + i % 4, n[:19])], "2",
-        *["3"] * 160, "0")[:CUT]
+        *["3"] * 20, "0")[:CUT]
     seeds["edge-end-mid-request"] = dialogue("1", "2", end="")
     seeds["edge-end-queued"] = dialogue("1", "1", "Rossi", "1", "4", "Bianchi", "3")
     return seeds
