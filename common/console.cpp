@@ -109,6 +109,11 @@ Console::Console(Driver driver) : driver_(std::move(driver)) {
     long_token_.reserve(TOKEN_KEEP);
 }
 
+Console::Console(std::string_view input, Sink sink, ConsoleOptions options)
+    : Console(input, options) {
+    output_sink_ = std::move(sink);
+}
+
 Console::~Console() {
     flush();
     if (options_.newline_at_end && last_out_ != '\n') write_out("\n", 1);
@@ -211,7 +216,11 @@ void Console::write_out(const char* bytes, std::size_t count) {
 
 void Console::write_fd(const char* bytes, std::size_t count) {
     if (output_fd_ < 0) {
-        sink_.append(bytes, count);
+        if (output_sink_) {
+            output_sink_(std::string_view(bytes, count));
+        } else {
+            sink_.append(bytes, count);
+        }
         return;
     }
     while (count > 0) {

@@ -4,7 +4,10 @@
 //
 // Input comes from a file descriptor or from a driver function (tests, fuzzers)
 // that is asked for more input each time the program has consumed all it had,
-// and sees everything written so far, as a user at a terminal would.
+// and sees everything written so far, as a user at a terminal would. Output
+// goes to a file descriptor, into a string kept in memory, or to a sink
+// function that keeps only what its caller reads (fuzzers, whose dialogues may
+// print megabytes that no check looks at).
 #pragma once
 
 #include <cstdarg>
@@ -48,6 +51,9 @@ class Console {
     // Returns the next piece of input given all output written so far;
     // an empty piece means the input has ended.
     using Driver = std::function<std::string(std::string_view written)>;
+    // Is handed each piece of output as it leaves the buffer: when the buffer
+    // fills, at flush(), and at the end. The pieces in order are the output.
+    using Sink = std::function<void(std::string_view bytes)>;
 
     // Reads from and writes to file descriptors (standard input and output).
     Console(int input_fd, int output_fd, ConsoleOptions options = {});
@@ -55,6 +61,9 @@ class Console {
     explicit Console(std::string_view input, ConsoleOptions options = {});
     // Asks `driver` for input whenever the program is about to wait; output is kept.
     explicit Console(Driver driver);
+    // Reads the whole of `input`, then meets the end of input; output goes to
+    // `sink`, up to the flush in the destructor, and nothing of it is kept here.
+    Console(std::string_view input, Sink sink, ConsoleOptions options = {});
     ~Console();
 
     Console(const Console&) = delete;
@@ -72,9 +81,10 @@ class Console {
     // std::invalid_argument rather than print something else.
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void flush();
-    // Everything that has left the buffer so far (in-memory consoles only).
+    // Everything that has left the buffer so far (in-memory consoles that
+    // keep their output; empty with a sink).
     const std::string& written() const { return sink_; }
-    // Flushes, then returns everything written (in-memory consoles only).
+    // Flushes, then returns everything written (as written()).
     const std::string& output() {
         flush();
         return sink_;
@@ -186,6 +196,7 @@ class Console {
     int input_fd_ = -1;
     int output_fd_ = -1;
     Driver driver_;
+    Sink output_sink_;  // takes the output of an in-memory console instead of sink_
     ConsoleOptions options_;
     bool input_ended_ = false;
 

@@ -1,9 +1,20 @@
 // Feeds arbitrary bytes to a whole addrbook dialogue in memory, then replays
-// the same bytes as operations on a book beside a plain model of it, checking
-// the order, the unlinking and both prints after every step.
+// the first bytes as operations on a book beside a plain model of it, checking
+// the order, the unlinking and both prints.
+//
+// The replay costs the same for every input of its length or longer: at most
+// MAX_OPERATIONS operations of three bytes, on a book of at most MAX_PEOPLE
+// people (an addition to a full book is replayed as a deletion of the same
+// name). After every operation the whole book is walked against the model;
+// the prints, whose result depends on the book's length and entries alone,
+// are checked the first time the book reaches each length, and at the end:
+// ascending, descending, and the book walked again, which the descending print
+// takes apart and puts back together.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,71 +27,113 @@
 
 namespace {
 
-using Model = std::vector<std::pair<std::string, std::string>>;
+constexpr std::size_t MAX_OPERATIONS = 64;
+constexpr std::size_t MAX_PEOPLE = 8;
+
+// Few distinct names, so ties and duplicates are common.
+constexpr std::string_view NAMES[] = {"A", "B", "a", "Rossi", "Ross", "\xE8", "Z", ""};
+constexpr std::size_t NAME_COUNT = std::size(NAMES);
+
+// A person of the model: the indices in NAMES of the surname and the name.
+using Entry = std::pair<std::uint8_t, std::uint8_t>;
+using Model = std::vector<Entry>;
 
 void check(bool holds) {
     if (!holds) std::abort();
 }
 
-// Few distinct names, so ties and duplicates are common.
-std::string name_of(std::uint8_t byte) {
-    static const char* const NAMES[] = {"A", "B", "a", "Rossi", "Ross", "\xE8", "Z", ""};
-    return NAMES[byte & 7];
+// NAMES as the book's fields hold them.
+const addrbook::Word& word_of(std::uint8_t name) {
+    static const auto words = [] {
+        std::array<addrbook::Word, NAME_COUNT> all;
+        for (std::size_t i = 0; i < NAME_COUNT; ++i) all[i].assign(NAMES[i]);
+        return all;
+    }();
+    return words[name];
 }
 
-std::string expected_lines(const Model& model, bool descending) {
-    std::string out;
+void append_lines(std::string& out, const Model& model, bool descending) {
     for (std::size_t i = 0; i < model.size(); ++i) {
-        const auto& [cognome, nome] = model[descending ? model.size() - 1 - i : i];
-        out += cognome + " " + nome + "   \n";
+        const auto [cognome, nome] = model[descending ? model.size() - 1 - i : i];
+        out.append(NAMES[cognome]).append(" ").append(NAMES[nome]).append("   \n");
     }
-    return out;
+}
+
+// The book holds the model's people in the model's order, and nothing else.
+void check_book(const addrbook::Person* book, const Model& model) {
+    std::size_t at = 0;
+    for (const addrbook::Person* p = book; p != nullptr; p = p->next, ++at) {
+        check(at < model.size() && p->cognome == word_of(model[at].first) &&
+              p->nome == word_of(model[at].second));
+    }
+    check(at == model.size());
+}
+
+// Ascending and descending against the model; then, since the descending
+// print turns every link round and back, the book must be as it was.
+void check_prints(common::Console& console, std::string& printed, addrbook::Person* book,
+                  const Model& model) {
+    addrbook::print_ascending(console, book);
+    addrbook::print_descending(console, book);
+    console.flush();
+    std::string expected;
+    append_lines(expected, model, false);
+    append_lines(expected, model, true);
+    check(printed == expected);
+    printed.clear();
+    check_book(book, model);
 }
 
 void replay_on_model(const std::uint8_t* data, std::size_t size) {
     addrbook::Person* book = nullptr;
     Model model;
-    for (std::size_t i = 0; i + 2 < size; i += 3) {
-        const std::string cognome = name_of(data[i + 1]), nome = name_of(data[i + 2]);
-        addrbook::Word wanted_cognome, wanted_nome;
-        wanted_cognome.assign(cognome);
-        wanted_nome.assign(nome);
-        if (data[i] % 2 == 0) {
+    std::string printed;
+    common::Console console("", [&](std::string_view piece) { printed.append(piece); });
+    bool printed_at_length[MAX_PEOPLE + 1] = {};
+    for (std::size_t i = 0; i + 2 < size && i < 3 * MAX_OPERATIONS; i += 3) {
+        const Entry wanted{static_cast<std::uint8_t>(data[i + 1] % NAME_COUNT),
+                           static_cast<std::uint8_t>(data[i + 2] % NAME_COUNT)};
+        const addrbook::Word& cognome = word_of(wanted.first);
+        const addrbook::Word& nome = word_of(wanted.second);
+        if (data[i] % 2 == 0 && model.size() < MAX_PEOPLE) {
             auto* person = new addrbook::Person;
-            person->cognome = wanted_cognome;
-            person->nome = wanted_nome;
+            person->cognome = cognome;
+            person->nome = nome;
             addrbook::link_by_surname(book, person);
-            std::size_t at = 0;
-            while (at < model.size() && model[at].first <= cognome) ++at;
-            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), {cognome, nome});
+            std::size_t at = 0;  // after every surname up to and including its own
+            while (at < model.size() && NAMES[model[at].first] <= NAMES[wanted.first]) ++at;
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), wanted);
         } else {
-            addrbook::Person* gone = addrbook::unlink_by_name(book, wanted_cognome, wanted_nome);
+            addrbook::Person* gone = addrbook::unlink_by_name(book, cognome, nome);
             std::size_t at = 0;
-            while (at < model.size() && model[at] != std::pair(cognome, nome)) ++at;
+            while (at < model.size() && model[at] != wanted) ++at;
             check((gone != nullptr) == (at < model.size()));
             if (gone != nullptr) model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
             delete gone;
             bool still_there = false;
-            for (const auto& entry : model) still_there |= entry == std::pair(cognome, nome);
-            check((addrbook::find_by_name(book, wanted_cognome, wanted_nome) != nullptr) ==
-                  still_there);
+            for (const Entry& entry : model) still_there |= entry == wanted;
+            check((addrbook::find_by_name(book, cognome, nome) != nullptr) == still_there);
         }
-        common::Console console("");
-        addrbook::print_ascending(console, book);
-        addrbook::print_descending(console, book);
-        addrbook::print_ascending(console, book);
-        const std::string ascending = expected_lines(model, false);
-        check(console.output() == ascending + expected_lines(model, true) + ascending);
+        check_book(book, model);
+        if (!printed_at_length[model.size()]) {
+            printed_at_length[model.size()] = true;
+            check_prints(console, printed, book, model);
+        }
     }
+    check_prints(console, printed, book, model);
     common::delete_chain(book);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    common::Console console(std::string_view(reinterpret_cast<const char*>(data), size));
-    common::TestClock clock(0);
-    addrbook::run_addrbook(console, clock);
+    {
+        // Nothing reads the dialogue's output: it is dropped as it leaves the buffer.
+        common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
+                                [](std::string_view) {});
+        common::TestClock clock(0);
+        addrbook::run_addrbook(console, clock);
+    }
     replay_on_model(data, size);
     return 0;
 }

@@ -1,6 +1,11 @@
 // Feeds arbitrary bytes to a whole callswitch dialogue in memory, then replays
 // the same bytes as requests routed in batches beside a plain model of the
 // switch, checking the printed texts, the subscribers and the OUT queues.
+//
+// The replay reads at most MAX_STEPS bytes after the subscribers' numbers, so
+// a run costs the same for every input of that length or longer, and each
+// routing's text is checked alone, as it is printed.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +16,8 @@
 #include "callswitch.h"
 
 namespace {
+
+constexpr std::size_t MAX_STEPS = 128;
 
 void check(bool holds) {
     if (!holds) std::abort();
@@ -39,17 +46,24 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
     ModelSubscriber model[callswitch::SUBSCRIBER_COUNT];
     std::vector<std::string> out_queues[callswitch::OUT_QUEUE_COUNT];
     const std::string prefixes[callswitch::OUT_QUEUE_COUNT] = {"72", "31", "42", "00"};
-    common::Console console("");
+    std::string printed, expected;  // since the last routing
+    common::Console console("", [&](std::string_view piece) { printed.append(piece); });
     std::time_t reading = 0;
-    std::string expected;
+    auto route_and_check = [&] {
+        clock.set(++reading);
+        callswitch::route_and_delete_queued(console, state);
+        console.flush();
+        check(printed == expected);
+        printed.clear();
+        expected.clear();
+    };
 
-    for (std::size_t i = callswitch::SUBSCRIBER_COUNT; i < size; ++i) {
+    const std::size_t end = std::min(size, callswitch::SUBSCRIBER_COUNT + MAX_STEPS);
+    for (std::size_t i = callswitch::SUBSCRIBER_COUNT; i < end; ++i) {
         const std::uint8_t byte = data[i];
         if (byte >= 0xF0) {  // route what is waiting
-            clock.set(++reading);
-            callswitch::route_and_delete_queued(console, state);
+            route_and_check();
             check(state.in_queue.empty());
-            check(console.output() == expected);
             continue;
         }
         callswitch::CallRequest request;
@@ -79,9 +93,7 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
             s.conteggio += s.queue < 2 ? 1 : 2;
         }
     }
-    clock.set(++reading);
-    callswitch::route_and_delete_queued(console, state);
-    check(console.output() == expected);
+    route_and_check();
     for (int i = 0; i < callswitch::SUBSCRIBER_COUNT; ++i) {
         const callswitch::Subscriber& s = state.subscribers[i];
         check(s.conteggio == model[i].conteggio &&
@@ -103,7 +115,9 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     {
-        common::Console console(std::string_view(reinterpret_cast<const char*>(data), size));
+        // Nothing reads the dialogue's output: it is dropped as it leaves the buffer.
+        common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
+                                [](std::string_view) {});
         common::TestClock clock{1000, 0, 5000000000LL, -1};
         callswitch::run_callswitch(console, clock);
     }

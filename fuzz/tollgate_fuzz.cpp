@@ -6,7 +6,9 @@
 #include "tollgate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    common::Console console(std::string_view(reinterpret_cast<const char*>(data), size));
+    // Nothing reads the output: it is dropped as it leaves the console's buffer.
+    common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
+                            [](std::string_view) {});
     // Readings that move forward and back, so charges see every kind of elapsed time.
     common::TestClock clock{1000, 1000, 1180, 900, 5000000000LL, 1000};
     tollgate::run_tollgate(console, clock);

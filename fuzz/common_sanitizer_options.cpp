@@ -1,0 +1,18 @@
+// The sanitizers' settings for every fuzz target and every replay of a corpus.
+// They come before ASAN_OPTIONS and UBSAN_OPTIONS, which can still change them.
+//
+// UndefinedBehaviorSanitizer stops at its first finding, so that libFuzzer and
+// the replays see it as the crash it is: the fuzz build leaves its checks
+// recoverable, and a report that only printed would pass unnoticed.
+//
+// AddressSanitizer keeps freed memory out of use for 16 MB of later frees
+// instead of 256 MB: one input's dialogue frees far less than that, so a use
+// after free within an input is still caught, and a long run neither grows to
+// hundreds of megabytes nor spends its time faulting in fresh pages.
+extern "C" const char* __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
