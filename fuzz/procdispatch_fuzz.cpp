@@ -1,43 +1,83 @@
 // Feeds arbitrary bytes to whole proctree and procstack dialogues in memory,
-// then replays the same bytes as requests and dispatches on both programs'
+// then replays the first bytes as requests and dispatches on both programs'
 // structures beside a plain model, checking queues, list, tree and stack.
+//
+// The replay reads at most MAX_STEPS bytes, so a run costs the same for every
+// input of that length or longer: each byte adds a request and each check
+// walks all of them, which over a whole input of a few kilobytes would grow
+// with the square of its length. The model names a request by the step that
+// made it and holds no more than MAX_STEPS of them in fixed arrays; the checks
+// compare the structures with it in place, entry by entry. The replay ends
+// with a dispatch and a check of whatever was queued after the last one.
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
-#include <map>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "dispatcher.h"
 #include "entry.h"
-#include "tree.h"
 
 namespace {
 
 using namespace procdispatch;
-using Entries = std::vector<std::pair<std::int32_t, std::string>>;
+
+constexpr std::size_t MAX_STEPS = 64;
 
 void check(bool holds) {
     if (!holds) std::abort();
 }
 
-// Few keys, so ties are common, and both ends of the range.
+// Few keys, ascending, so ties are common, and both ends of the range.
 constexpr std::int32_t KEYS[] = {INT_MIN, -3, -1, 0, 1, 2, 5, INT_MAX};
+constexpr std::size_t KEY_COUNT = std::size(KEYS);
+
+// The text of the request made at each step: "r" and the step's index.
+const std::array<std::string, MAX_STEPS>& request_texts() {
+    static const auto texts = [] {
+        std::array<std::string, MAX_STEPS> all;
+        for (std::size_t i = 0; i < MAX_STEPS; ++i) {
+            char text[8] = "r";
+            const char* end = std::to_chars(text + 1, text + sizeof text, i).ptr;
+            all[i].assign(text, static_cast<std::size_t>(end - text));
+        }
+        return all;
+    }();
+    return texts;
+}
+
+// Requests, named by the step that made them, in order; `first` skips those
+// taken from the front.
+struct Requests {
+    std::uint8_t at[MAX_STEPS];
+    std::size_t first = 0, end = 0;
+
+    bool empty() const { return first == end; }
+    void push_back(std::uint8_t request) { at[end++] = request; }
+    std::uint8_t take() { return at[first++]; }
+    const std::uint8_t* begin() const { return at + first; }
+    const std::uint8_t* finish() const { return at + end; }
+};
 
 struct Model {
-    struct Waiting {
-        std::int32_t destinazione, selezione;
-        std::string dati;
-    };
-    std::deque<Waiting> in_queues[QUEUE_COUNT];
-    Entries out_queues[QUEUE_COUNT];
-    Entries list;                              // ascending, ties in arrival order
-    std::map<std::int32_t, std::string> tree;  // first text of each key
-    Entries stack;                             // bottom first
+    static_assert(MAX_STEPS <= 256, "a request's step must fit in a byte");
+    static constexpr int NONE = -1;
+
+    std::int32_t destinazione[MAX_STEPS];
+    std::uint8_t key[MAX_STEPS];  // index in KEYS
+    Requests in_queues[QUEUE_COUNT];
+    Requests out_queues[QUEUE_COUNT];
+    Requests list;        // ascending by key, ties in arrival order
+    int tree[KEY_COUNT];  // the first request of each key, or NONE
+    Requests stack;       // bottom first
+
+    Model() { std::fill(std::begin(tree), std::end(tree), NONE); }
 
     void dispatch() {
         for (bool took = true; took;) {
@@ -45,32 +85,43 @@ struct Model {
             for (int i = 0; i < QUEUE_COUNT; ++i) {
                 if (in_queues[i].empty()) continue;
                 took = true;
-                const Waiting w = in_queues[i].front();
-                in_queues[i].pop_front();
-                out_queues[w.destinazione].emplace_back(w.selezione, w.dati);
+                const std::uint8_t r = in_queues[i].take();
+                out_queues[destinazione[r]].push_back(r);
                 if (i % 2 != 0) {
-                    auto at = list.begin();
-                    while (at != list.end() && at->first <= w.selezione) ++at;
-                    list.insert(at, {w.selezione, w.dati});
+                    std::size_t at = list.end;
+                    while (at > list.first && key[list.at[at - 1]] > key[r]) {
+                        list.at[at] = list.at[at - 1];
+                        --at;
+                    }
+                    list.at[at] = r;
+                    ++list.end;
                 } else {
-                    tree.emplace(w.selezione, w.dati);
-                    stack.emplace_back(w.selezione, w.dati);
+                    if (tree[key[r]] == NONE) tree[key[r]] = r;
+                    stack.push_back(r);
                 }
             }
         }
     }
 };
 
+// An entry of the structures holds the key and the text of request `r`.
 template <class Entry>
-Entries along_next(const Entry* first) {
-    Entries result;
-    for (; first != nullptr; first = first->next)
-        result.emplace_back(first->selezione, first->dati->c_str());
-    return result;
+bool holds(const Entry& entry, const Model& model, std::uint8_t r) {
+    return entry.selezione == KEYS[model.key[r]] && entry.dati->view() == request_texts()[r];
 }
 
-void check_list(const ListEntry* head, const Entries& expected) {
-    check(along_next(head) == expected);
+// The chain from `first` along `next` holds the requests from `expected` to
+// `end`, in order, and nothing else.
+template <class Entry, class Iterator>
+void check_chain(const Entry* first, const Model& model, Iterator expected, Iterator end) {
+    for (; first != nullptr; first = first->next, ++expected) {
+        check(expected != end && holds(*first, model, *expected));
+    }
+    check(expected == end);
+}
+
+void check_list(const ListEntry* head, const Model& model) {
+    check_chain(head, model, model.list.begin(), model.list.finish());
     check(head == nullptr || head->prev == nullptr);
     for (const ListEntry* e = head; e != nullptr && e->next != nullptr; e = e->next) {
         check(e->next->prev == e);
@@ -81,42 +132,71 @@ template <class Selection>
 void check_common(const DispatcherState<Selection>& state, const Model& model) {
     for (int i = 0; i < QUEUE_COUNT; ++i) {
         check(state.in_queues[i].empty());
-        check(along_next(state.out_queues[i].head) == model.out_queues[i]);
+        check_chain(state.out_queues[i].head, model, model.out_queues[i].begin(),
+                    model.out_queues[i].finish());
     }
-    check_list(state.list_head, model.list);
+    check_list(state.list_head, model);
 }
 
-void replay_on_model(const std::uint8_t* data, std::size_t size) {
+// The tree, walked in ascending order, holds each key the model has once,
+// with the text of its first request. `pending` is the walk's stack.
+void check_tree(const TreeEntry* root, const Model& model, std::vector<const TreeEntry*>& pending) {
+    pending.clear();
+    std::size_t key = 0;
+    const TreeEntry* node = root;
+    while (node != nullptr || !pending.empty()) {
+        for (; node != nullptr; node = node->left) pending.push_back(node);
+        node = pending.back();
+        pending.pop_back();
+        while (key < KEY_COUNT && model.tree[key] == Model::NONE) ++key;
+        check(key < KEY_COUNT && holds(*node, model, static_cast<std::uint8_t>(model.tree[key])));
+        ++key;
+        node = node->right;
+    }
+    while (key < KEY_COUNT && model.tree[key] == Model::NONE) ++key;
+    check(key == KEY_COUNT);
+}
+
+struct Replay {
     DispatcherState<SelectionTree> tree_state;
     DispatcherState<SelectionStack> stack_state;
     Model model;
-    for (std::size_t i = 0; i < size; ++i) {
+    std::vector<const TreeEntry*> pending;
+
+    void dispatch_and_check() {
+        dispatch_all(tree_state);
+        dispatch_all(stack_state);
+        model.dispatch();
+        check_common(tree_state, model);
+        check_common(stack_state, model);
+        check_tree(tree_state.selection.tree_root, model, pending);
+        check_chain(stack_state.selection.stack_top, model,
+                    std::make_reverse_iterator(model.stack.finish()),
+                    std::make_reverse_iterator(model.stack.begin()));
+    }
+};
+
+void replay_on_model(const std::uint8_t* data, std::size_t size) {
+    Replay replay;
+    Model& model = replay.model;
+    const std::size_t end = std::min(size, MAX_STEPS);
+    for (std::size_t i = 0; i < end; ++i) {
         const std::uint8_t byte = data[i];
         if (byte >= 0xF0) {
-            dispatch_all(tree_state);
-            dispatch_all(stack_state);
-            model.dispatch();
-            check_common(tree_state, model);
-            check_common(stack_state, model);
-            Entries tree;
-            common::walk_ascending(tree_state.selection.tree_root, [&](const TreeEntry& e) {
-                tree.emplace_back(e.selezione, e.dati->c_str());
-            });
-            check(tree == Entries(model.tree.begin(), model.tree.end()));
-            Entries stack = along_next(stack_state.selection.stack_top);
-            check(stack == Entries(model.stack.rbegin(), model.stack.rend()));
+            replay.dispatch_and_check();
             continue;
         }
         const int queue = byte % QUEUE_COUNT;
-        const std::int32_t destinazione = (byte / QUEUE_COUNT) % QUEUE_COUNT;
-        const std::int32_t selezione = KEYS[(i + byte / 3) % 8];
-        const std::string dati = "r" + std::to_string(i);
-        TypedRequest typed{destinazione, selezione, {}};
-        typed.dati.assign(dati);
-        enqueue_request(tree_state.in_queues[queue], tree_state.texts, typed);
-        enqueue_request(stack_state.in_queues[queue], stack_state.texts, typed);
-        model.in_queues[queue].push_back({destinazione, selezione, dati});
+        const auto r = static_cast<std::uint8_t>(i);
+        model.destinazione[r] = (byte / QUEUE_COUNT) % QUEUE_COUNT;
+        model.key[r] = static_cast<std::uint8_t>((i + byte / 3) % KEY_COUNT);
+        TypedRequest typed{model.destinazione[r], KEYS[model.key[r]], {}};
+        typed.dati.assign(request_texts()[r]);
+        enqueue_request(replay.tree_state.in_queues[queue], replay.tree_state.texts, typed);
+        enqueue_request(replay.stack_state.in_queues[queue], replay.stack_state.texts, typed);
+        model.in_queues[queue].push_back(r);
     }
+    replay.dispatch_and_check();
 }
 
 }  // namespace
@@ -124,7 +204,8 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     for (common::RunFunction run : {run_proctree, run_procstack}) {
-        common::Console console(input);
+        // Nothing reads the dialogue's output: it is dropped as it leaves the buffer.
+        common::Console console(input, [](std::string_view) {});
         common::TestClock clock(0);
         run(console, clock);
     }

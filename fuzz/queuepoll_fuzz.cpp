@@ -8,7 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    common::Console console(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    // Nothing reads the output: it is dropped as it leaves the console's buffer.
+    common::Console console(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
+                            [](std::string_view) {});
     common::TestClock clock(0);
     if (data[0] & 1) {
         queuepoll::run_codepoll(console, clock);
