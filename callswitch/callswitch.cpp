@@ -71,11 +71,16 @@ void show_out_queues(common::Console& console, CallswitchState& state) {
     }
 }
 
+// One choice to a line.
+// clang-format off
 constexpr common::Command<CallswitchState> COMMANDS[] = {
-    {1, "show the subscriber table", show_table},       {2, "queue a call request", queue_request},
-    {3, "route the IN queue", route_and_delete_queued}, {4, "show the IN queue", show_in_queue},
+    {1, "show the subscriber table", show_table},
+    {2, "queue a call request", queue_request},
+    {3, "route the IN queue", route_and_delete_queued},
+    {4, "show the IN queue", show_in_queue},
     {5, "show the OUT queues", show_out_queues},
 };
+// clang-format on
 
 constexpr common::Program<CallswitchState> PROGRAM{MENU_TEXTS, start_up, COMMANDS};
 
