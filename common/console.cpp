@@ -215,6 +215,7 @@ void Console::write_out(const char* bytes, std::size_t count) {
 }
 
 void Console::write_fd(const char* bytes, std::size_t count) {
+    if (output_lost_) return;
     if (output_fd_ < 0) {
         if (output_sink_) {
             output_sink_(std::string_view(bytes, count));
@@ -229,7 +230,7 @@ void Console::write_fd(const char* bytes, std::size_t count) {
             if (errno == EINTR) continue;
             // A reader that went away ends the program with SIGPIPE before
             // write returns; any other failure leaves the output nowhere to go.
-            output_fd_ = -2;
+            output_lost_ = true;
             return;
         }
         bytes += done;

@@ -195,6 +195,7 @@ class Console {
 
     int input_fd_ = -1;
     int output_fd_ = -1;
+    bool output_lost_ = false;  // a write failed: the rest of the output is dropped
     Driver driver_;
     Sink output_sink_;  // takes the output of an in-memory console instead of sink_
     ConsoleOptions options_;

@@ -1,5 +1,7 @@
 // Tests of common/: Queue, Text, Console, the menu loop, the time-stamp text and tree walks.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -305,6 +307,20 @@ TEST(Console, RangedPromptsAcceptBothEndsAndRefuseJustPastThem) {
         EXPECT_EQ(got.has_value(), std::string(c.output) == "n:") << c.id;
         EXPECT_EQ(console.output(), c.output) << c.id;
     }
+}
+
+TEST(Console, OutputThatCannotBeWrittenIsDroppedNotKept) {
+    const int read_only = open("/dev/null", O_RDONLY);  // every write fails
+    ASSERT_GE(read_only, 0);
+    {
+        Console console(-1, read_only);
+        for (int i = 0; i < 3; ++i) {
+            console.write("lost");
+            console.flush();
+        }
+        EXPECT_EQ(console.written(), "");
+    }
+    close(read_only);
 }
 
 // ---- what changes at a terminal, and --echo ----
