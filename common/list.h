@@ -4,6 +4,11 @@
 // unlinking walk from the head, O(length), and never allocate, copy or delete a
 // record: linking hands the record to the list, unlinking hands it back.
 // `delete_chain` is the one operation here that frees.
+//
+// A whole chain of arrivals goes into an ordered list in one pass: sorted by
+// `sort_chain`, then merged by `merge_in_order`, it ends where linking its
+// records one by one in chain order would have put them, in O(length + n log n)
+// steps instead of O(n * length).
 #pragma once
 
 namespace common {
@@ -16,6 +21,47 @@ void link_in_order(Record*& head, Record* record, const GoesBefore& goes_before)
     while (*link != nullptr && !goes_before(**link)) link = &(*link)->next;
     record->next = *link;
     *link = record;
+}
+
+// Merges two chains that are each in order into one; where a record of
+// `first` and one of `second` compare equal, `first`'s goes first.
+template <class Record, class Less>
+Record* merge_chains(Record* first, Record* second, const Less& less) {
+    Record* merged = nullptr;
+    Record** end = &merged;  // the link the next record taken goes into
+    while (first != nullptr && second != nullptr) {
+        Record*& taken = less(*second, *first) ? second : first;
+        *end = taken;
+        end = &taken->next;
+        taken = taken->next;
+    }
+    *end = first != nullptr ? first : second;
+    return merged;
+}
+
+// Puts the chain from `first` (ending in null) in `less` order, keeping equal
+// records in the order they came, and returns its new first record.
+// A merge sort: no record is copied or allocated; recursion log2(length) deep.
+template <class Record, class Less>
+Record* sort_chain(Record* first, const Less& less) {
+    if (first == nullptr || first->next == nullptr) return first;
+    Record* last_of_half = first;
+    for (Record* ahead = first->next; ahead != nullptr && ahead->next != nullptr;
+         ahead = ahead->next->next) {
+        last_of_half = last_of_half->next;
+    }
+    Record* second = last_of_half->next;
+    last_of_half->next = nullptr;
+    return merge_chains(sort_chain(first, less), sort_chain(second, less), less);
+}
+
+// Links every record of `arrivals` (a chain ending in null) into the list at
+// `head`, which is in `less` order, exactly as link_in_order would one record
+// at a time in chain order: after every record equal to it, those of the list
+// and those that came before it in the chain.
+template <class Record, class Less>
+void merge_in_order(Record*& head, Record* arrivals, const Less& less) {
+    head = merge_chains(head, sort_chain(arrivals, less), less);
 }
 
 // Unlinks and returns the first record that `matches`, leaving its own `next`

@@ -33,7 +33,7 @@ class SharedList : public ::testing::Test {
         Vehicle* v = new Vehicle;
         v->targa.assign(plate);
         v->tempo_ingresso = stamp;
-        tollgate::insert_by_plate(list, v);
+        tollgate::insert_by_plate(list, v);  // a chain of one
         return v;
     }
     Vehicle* remove(const char* plate) {

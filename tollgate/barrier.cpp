@@ -30,9 +30,9 @@ int find_current_barrier(const BarrierTable& barriers) {
     return i;
 }
 
-void insert_by_plate(Vehicle*& shared_list, Vehicle* vehicle) {
-    common::link_in_order(shared_list, vehicle, [&](const Vehicle& existing) {
-        return compare(vehicle->targa, existing.targa) < 0;
+void insert_by_plate(Vehicle*& shared_list, Vehicle* arrivals) {
+    common::merge_in_order(shared_list, arrivals, [](const Vehicle& a, const Vehicle& b) {
+        return compare(a.targa, b.targa) < 0;
     });
 }
 

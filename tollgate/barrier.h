@@ -46,9 +46,10 @@ void enter_barrier_table(common::Console& console, BarrierTable& barriers);
 // The index of the first entry whose distance is 0.
 int find_current_barrier(const BarrierTable& barriers);
 
-// Links `vehicle` in before the first record with a greater plate, so equal
-// plates stay in insertion order.
-void insert_by_plate(Vehicle*& shared_list, Vehicle* vehicle);
+// Links every vehicle of the chain `arrivals` (ending in null) into the list
+// in plate order, each after every record with an equal plate: where linking
+// them one at a time in chain order would put them, in one pass over the list.
+void insert_by_plate(Vehicle*& shared_list, Vehicle* arrivals);
 
 // Unlinks and returns the first record whose plate equals `request`'s, or
 // returns null and leaves the list as it was.

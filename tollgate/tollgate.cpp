@@ -39,10 +39,17 @@ void queue_at_booth(common::Console& console, TollgateState& state) {
 // Choice 3: every booth queue, booth 0 first, moved into the shared list.
 void sort_booths(common::Console&, TollgateState& state) {
     BoothQueues& booths = state.barriers[state.current_barrier].booth_queues;
+    Vehicle* arrivals = nullptr;  // the booths' vehicles in turn, booth 0's first
+    Vehicle** end = &arrivals;
     for (auto& [booth, queue] : booths) {
-        while (Vehicle* vehicle = queue.take()) insert_by_plate(state.shared_list, vehicle);
+        while (Vehicle* vehicle = queue.take()) {
+            *end = vehicle;
+            end = &vehicle->next;
+        }
     }
+    *end = nullptr;
     booths.clear();
+    insert_by_plate(state.shared_list, arrivals);
 }
 
 void show_shared_list(common::Console& console, TollgateState& state) {
