@@ -163,8 +163,9 @@ def callswitch():
     return seeds
 
 
-# ---- proctree and procstack: 1 tree or stack, 2 list, 3 request (queue 0-9,
-# destination 0-9, selection, data of 19 bytes), 4 dispatch, 5 IN, 6 OUT.
+# ---- proctree and procstack (the first byte chooses: odd for procstack): 1 tree
+# or stack, 2 list, 3 request (queue 0-9, destination 0-9, selection, data of 19
+# bytes), 4 dispatch, 5 IN, 6 OUT.
 def request(queue, destination, selection, data):
     return ["3", queue, destination, selection, data]
 
@@ -175,25 +176,32 @@ def procdispatch():
     sizes = [(5, 4, 2, 2), (12, 6, 3, 4), (20, 8, 3, 5), (30, 10, 4, 6), (40, 12, 4, 5),
              (40, 30, 8, 10), (25, 3, 1, 3), (60, 20, 5, 7), (15, 6, 6, 0), (35, 15, 2, 9)]
     for seed, (commands, size, batch, every) in enumerate(twice(sizes), start=1):
-        seeds[f"session-{seed:02d}"] = session(
+        program = ("proctree", "procstack")[seed % 2]
+        prefix = b"1\n" if program == "procstack" else b"0\n"
+        seeds[f"session-{seed:02d}-{program}"] = (prefix + session(
             "gen_procdispatch.py", "--commands", commands, "--size", size, "--batch", batch,
-            "--print-every", every, "--seed", seed)
-    seeds["edge-selections"] = dialogue(
+            "--print-every", every, "--seed", seed))[:CUT]
+    edges = {}
+    edges["edge-selections"] = dialogue(
         *request(0, 0, INT_MIN, "min"), *request(1, 9, INT_MAX, "max"), *request(2, 5, 0, "zero"),
         *request(3, 5, -1, "minus"), *request(0, 5, INT_MIN, "min2"), *request(1, 5, 9, "nine"),
         *request(1, 5, 10, "ten"), "4", "1", "2", "5", "6", "0")
-    seeds["edge-numbers-refused"] = dialogue(
+    edges["edge-numbers-refused"] = dialogue(
         "3", "10", "3", "-1", "3", INT_MIN, "3", "x", PAST_MAX, "9", "10", "-1", "x", "9",
         PAST_MAX, "x", "5", "refused", "3", "9", "0", "5", "ok", "4", "6", "0")
-    seeds["edge-data-width"] = dialogue(
+    edges["edge-data-width"] = dialogue(
         *request(4, 4, 1, word(19)), "3", "5", "5", "2", word(20), word(19, "B"),
         *request(6, 6, 3, "\xe8\xe0\xff"), "5", "4", "1", "2", "6", "0")
-    seeds["edge-same-selection"] = dialogue(
+    edges["edge-same-selection"] = dialogue(
         *[t for q in range(10) for t in request(q, 9 - q, 7, f"same{q}")], "5", "4", "1", "2",
         "6", *request(0, 0, 7, "again"), "4", "1", "2", "0")
-    seeds["edge-empty-prints"] = dialogue("1", "2", "5", "6", "4", "1", "2", "7", "-1", "x", "0")
-    seeds["edge-end-mid-request"] = dialogue("3", "1", "2", "12", end="")
-    seeds["edge-end-queued"] = dialogue(*request(0, 1, 2, "waiting"), *request(9, 8, 7, "too"))
+    edges["edge-empty-prints"] = dialogue("1", "2", "5", "6", "4", "1", "2", "7", "-1", "x", "0")
+    edges["edge-end-mid-request"] = dialogue("3", "1", "2", "12", end="")
+    edges["edge-end-queued"] = dialogue(*request(0, 1, 2, "waiting"), *request(9, 8, 7, "too"))
+    # The first byte chooses the program: each edge dialogue runs on both.
+    for name, data in edges.items():
+        seeds[f"{name}-proctree"] = b"0\n" + data
+        seeds[f"{name}-procstack"] = b"1\n" + data
     # The replay: each byte below 0xF0 queues a request (queue byte % 10,
     # destination byte / 10 % 10), each from 0xF0 up dispatches everything.
     seeds["replay-queues"] = bytes(list(range(0, 100, 7)) + [0xF0] + list(range(3, 230, 11)) +

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to whole proctree and procstack dialogues in memory,
-// then replays the first bytes as requests and dispatches on both programs'
-// structures beside a plain model, checking queues, list, tree and stack.
+// Feeds arbitrary bytes to a whole proctree or procstack dialogue in memory
+// (the first byte chooses the program: odd for procstack), then replays the
+// first bytes as requests and dispatches on both programs' structures beside a
+// plain model, checking queues, list, tree and stack.
 //
 // The replay reads at most MAX_STEPS bytes, so a run costs the same for every
 // input of that length or longer: each byte adds a request and each check
@@ -202,11 +203,13 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    for (common::RunFunction run : {run_proctree, run_procstack}) {
+    if (size == 0) return 0;
+    {
         // Nothing reads the dialogue's output: it is dropped as it leaves the buffer.
-        common::Console console(input, [](std::string_view) {});
+        common::Console console(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
+                                [](std::string_view) {});
         common::TestClock clock(0);
+        const common::RunFunction run = data[0] & 1 ? run_procstack : run_proctree;
         run(console, clock);
     }
     replay_on_model(data, size);

@@ -22,7 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BENCH = os.path.join(os.path.dirname(HERE), "bench")
 
 # The generator of each target and the arguments that shape its session.
-# queuepoll_fuzz takes a first byte that chooses the program (odd: codepoll).
+# queuepoll_fuzz and procdispatch_fuzz take a first byte that chooses the
+# program (odd: codepoll, procstack).
 GENERATORS = {
     "tollgate_fuzz": ["gen_tollgate.py"],
     "callswitch_fuzz": ["gen_callswitch.py"],
@@ -44,6 +45,8 @@ def session(target, seed, cut):
         program = ("portpoll", "codepoll")[seed % 2]
         command += ["--program", program]
         prefix = b"\x01" if program == "codepoll" else b"\x00"
+    elif target == "procdispatch_fuzz":
+        prefix = bytes([seed % 2])  # odd: procstack
     environment = dict(os.environ, PYTHONHASHSEED="0")  # generators that list a set
     text = subprocess.run(command, check=True, capture_output=True, env=environment).stdout
     return (prefix + text)[:cut]

@@ -2,8 +2,11 @@
 // every printed tree: surnames strictly ascending in byte order, and every
 // total a positive multiple of its service's units.
 //
-// The output is read line by line as it leaves the console, and nothing of it
-// is kept but a line that a flush cut in two.
+// The output is read as it leaves the console, and nothing of it is kept but
+// a line that a flush cut in two.
+#include <string.h>  // memrchr, memmem
+
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -26,35 +29,68 @@ void check(bool holds) {
 }
 
 // Reads the output a piece at a time and checks the lines of every tree.
+//
+// Outside a tree only a header or a subscriber's line matters (any other line
+// leaves it outside), so the checker jumps from one to the next; inside, it
+// reads line by line until a line that is neither ends the tree. Most of the
+// output is menus, which are passed over without being cut into lines.
 class TreeChecker {
   public:
     void feed(std::string_view piece) {
-        const char* next = piece.data();
-        const char* const end = next + piece.size();
-        if (!partial_.empty()) {  // the line the last piece ended in
-            const char* newline = find_newline(next, end);
-            partial_.append(next, static_cast<std::size_t>((newline ? newline : end) - next));
-            if (newline == nullptr) return;
-            line(partial_);
-            partial_.clear();
-            next = newline + 1;
+        const char* last_newline =
+            static_cast<const char*>(memrchr(piece.data(), '\n', piece.size()));
+        if (last_newline == nullptr) {
+            held_.append(piece);
+            return;
         }
-        while (const char* newline = find_newline(next, end)) {
-            line(std::string_view(next, static_cast<std::size_t>(newline - next)));
-            next = newline + 1;
+        const auto whole = static_cast<std::size_t>(last_newline + 1 - piece.data());
+        if (held_.empty()) {
+            lines(piece.substr(0, whole));
+        } else {  // the line the last piece ended in comes first
+            held_.append(piece.substr(0, whole));
+            lines(held_);
         }
-        partial_.assign(next, static_cast<std::size_t>(end - next));
+        held_.assign(piece.substr(whole));
     }
     // The output ended: its last line may have no newline.
     void finish() {
-        if (!partial_.empty()) line(partial_);
-        partial_.clear();
+        lines(held_);
+        held_.clear();
     }
 
   private:
-    static const char* find_newline(const char* from, const char* end) {
-        return static_cast<const char*>(
-            std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+    // `text` is whole lines (the last one's newline may be missing at the end).
+    void lines(std::string_view text) {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            if (tree_ == 0) {
+                at = std::min(next_line_starting(text, at, HEADER),
+                              next_line_starting(text, at, NAME));
+                if (at == text.size()) return;
+            }
+            const void* newline = std::memchr(text.data() + at, '\n', text.size() - at);
+            const std::size_t end =
+                newline == nullptr
+                    ? text.size()
+                    : static_cast<std::size_t>(static_cast<const char*>(newline) - text.data());
+            line(text.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+
+    // Where the first line from `at` on that starts with `start` begins, or text.size().
+    static std::size_t next_line_starting(std::string_view text, std::size_t at,
+                                          std::string_view start) {
+        while (at < text.size()) {
+            const void* found =
+                memmem(text.data() + at, text.size() - at, start.data(), start.size());
+            if (found == nullptr) break;
+            const auto where =
+                static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+            if (where == 0 || text[where - 1] == '\n') return where;
+            at = where + 1;
+        }
+        return text.size();
     }
 
     // A tree's header starts a tree, a subscriber's line must be in one, and
@@ -88,7 +124,7 @@ class TreeChecker {
     int tree_ = 0;  // the tree whose lines follow; 0 outside any
     bool first_ = true;
     std::string previous_;
-    std::string partial_;
+    std::string held_;  // the end of the output after its last newline, so far
 };
 
 }  // namespace
