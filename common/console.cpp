@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <stdexcept>
@@ -12,15 +11,33 @@
 namespace common {
 namespace {
 
-// The blanks that separate tokens, as scanf's %s sees them.
-constexpr auto BLANKS = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) table[c] = true;
-    return table;
+// The blanks that separate tokens, as scanf's %s sees them. A plain array
+// indexed by an unsigned char: no bound to check, no call, for every byte read.
+struct ByteSet {
+    bool holds[256];
+};
+constexpr ByteSet BLANKS = [] {
+    ByteSet blanks{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) blanks.holds[c] = true;
+    return blanks;
 }();
 
 bool is_blank(char c) {
-    return BLANKS[static_cast<unsigned char>(c)];
+    return BLANKS.holds[static_cast<unsigned char>(c)];
+}
+
+// The first byte from `p` on that is no blank, or `end`. These loops see every
+// byte of input, so they step pointers, whose compares cost nothing extra in a
+// fuzz build, where each compare of two numbers is traced.
+const char* skip_blanks(const char* p, const char* end) {
+    while (p != end && is_blank(*p)) ++p;
+    return p;
+}
+
+// The first blank from `p` on, or `end`.
+const char* find_blank(const char* p, const char* end) {
+    while (p != end && !is_blank(*p)) ++p;
+    return p;
 }
 
 // Reads a token byte by byte and tells whether it is, as a whole, an
@@ -28,9 +45,9 @@ bool is_blank(char c) {
 class NumberScan {
   public:
     void feed(unsigned char c) {
-        if (c >= '0' && c <= '9') {
+        if (const unsigned digit = c - unsigned{'0'}; digit <= 9) {
             ++digits_;
-            magnitude_ = std::min(magnitude_ * 10 + (c - '0'), MAGNITUDE_CAP);
+            magnitude_ = std::min(magnitude_ * 10 + digit, MAGNITUDE_CAP);
         } else if (position_ == 0 && (c == '+' || c == '-')) {
             negative_ = c == '-';
         } else {
@@ -309,17 +326,18 @@ void Console::echo(std::string_view bytes) {
 
 void Console::next_token() {
     for (;;) {  // skip the blanks before the token
-        while (input_pos_ < input_.size() && is_blank(input_[input_pos_])) ++input_pos_;
+        input_pos_ = static_cast<std::size_t>(skip_blanks(input_from(input_pos_), input_end()) -
+                                              input_.data());
         if (input_pos_ < input_.size()) break;
         if (!refill()) throw EndOfInput{};
     }
     const std::size_t start = input_pos_;
-    std::size_t end = start;
-    while (end < input_.size() && !is_blank(input_[end])) ++end;
-    if (end == input_.size()) {
+    const char* const token_end = find_blank(input_from(start), input_end());
+    if (token_end == input_end()) {
         next_token_across_reads();  // the token may go on in the next read
         return;
     }
+    const auto end = static_cast<std::size_t>(token_end - input_.data());
     input_pos_ = end;
     token_ = std::string_view(input_.data() + start, end - start);
     token_length_ = token_.size();

@@ -172,6 +172,8 @@ class Console {
         }
     }
 
+    const char* input_from(std::size_t pos) const { return input_.data() + pos; }
+    const char* input_end() const { return input_.data() + input_.size(); }
     void next_token();  // fills token_ and token_length_; throws EndOfInput
     void next_token_across_reads();
     bool refill();  // flushes, then waits for more input; false at its end
