@@ -13,6 +13,17 @@ extern "C" const char* __ubsan_default_options() {
     return "halt_on_error=1:print_stacktrace=1";
 }
 
+//
+// Under libFuzzer, AddressSanitizer records no stack at each allocation and
+// free: the program targets allocate a record per command (learnbridge nine
+// per flooded frame), and walking and storing two stacks for each took a fifth
+// of an input's time. A use after free or a leak is caught all the same; its
+// report then lacks where the memory was taken and given back, and the input
+// run through the target's replay (built with the asan preset) shows both.
 extern "C" const char* __asan_default_options() {
+#ifdef SWITCHSIM_LIBFUZZER
+    return "quarantine_size_mb=16:malloc_context_size=0";
+#else
     return "quarantine_size_mb=16";
+#endif
 }
