@@ -64,8 +64,11 @@ class TreeChecker {
         std::size_t at = 0;
         while (at < text.size()) {
             if (tree_ == 0) {
-                at = std::min(next_line_starting(text, at, HEADER),
-                              next_line_starting(text, at, NAME));
+                // The name search stops at the next header, so no byte is searched twice
+                // however many trees, empty ones among them, the text holds.
+                const std::size_t header = next_line_starting(text, at, HEADER);
+                const std::size_t name = next_line_starting(text.substr(0, header), at, NAME);
+                at = std::min(header, name);
                 if (at == text.size()) return;
             }
             const void* newline = std::memchr(text.data() + at, '\n', text.size() - at);
@@ -79,6 +82,7 @@ class TreeChecker {
     }
 
     // Where the first line from `at` on that starts with `start` begins, or text.size().
+    // `text` is cut at a line's start or at the end of the text it was cut from.
     static std::size_t next_line_starting(std::string_view text, std::size_t at,
                                           std::string_view start) {
         while (at < text.size()) {
