@@ -321,7 +321,11 @@ bool Console::beyond_latin1(std::size_t start, std::size_t end) const {
 }
 
 void Console::echo(std::string_view bytes) {
-    if (options_.echo) write(bytes);
+    if (options_.echo) {
+        write(bytes);
+    } else if (dialogue_ != nullptr) {
+        dialogue_->append(bytes);  // the dialogue of a picture reads as a typed one
+    }
 }
 
 void Console::next_token() {

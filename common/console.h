@@ -26,6 +26,8 @@
 
 namespace common {
 
+class Watch;
+
 // Thrown by every read when the input has ended; the program ends at once.
 struct EndOfInput {};
 
@@ -69,8 +71,18 @@ class Console {
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
+    // The watch that takes pictures of the program's structures (--show,
+    // --pictures, the fuzz targets' checks), or null. When it wants the
+    // dialogue, every byte written and every token read is copied to it too.
+    void watch(Watch* watch, std::string* dialogue) {
+        watch_ = watch;
+        dialogue_ = dialogue;
+    }
+    Watch* watcher() const { return watch_; }
+
     // ---- output ----
     void write(std::string_view bytes) {
+        if (dialogue_ != nullptr) dialogue_->append(bytes);
         if (bytes.size() > BUFFER_SIZE - out_used_) return write_through(bytes);
         std::memcpy(out_ + out_used_, bytes.data(), bytes.size());
         out_used_ += bytes.size();
@@ -198,6 +210,8 @@ class Console {
     int input_fd_ = -1;
     int output_fd_ = -1;
     bool output_lost_ = false;  // a write failed: the rest of the output is dropped
+    Watch* watch_ = nullptr;
+    std::string* dialogue_ = nullptr;  // the watch's copy of the dialogue, echo included
     Driver driver_;
     Sink output_sink_;  // takes the output of an in-memory console instead of sink_
     ConsoleOptions options_;

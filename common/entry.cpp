@@ -1,13 +1,18 @@
 // The command line, the terminal, and the wiring of standard input and output.
 #include "entry.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <string>
+
+#include "watch.h"
 
 namespace common {
 namespace {
@@ -17,17 +22,24 @@ constexpr std::string_view VERSION = SWITCHSIM_VERSION;  // the project version,
 
 std::string usage(const About& about) {
     std::string text;
-    text.append("Usage: ").append(about.name).append(" [--echo | --help | --version]\n\n");
+    text.append("Usage: ").append(about.name)
+        .append(" [--echo] [--show] [--pictures FILE] | --help | --version\n\n");
     text.append(about.summary).append("\n\n");
     text.append(
         "Reads whitespace-separated tokens from standard input and answers on standard\n"
         "output, menu after menu, until the choice 0 or the end of input. Every field is\n"
         "one word.\n\n"
         "Options:\n"
-        "  --echo     write each token read, and a newline, after the prompt that asked\n"
-        "             for it, so that a session piped from a file reads as a dialogue\n"
-        "  --help     print this text and exit\n"
-        "  --version  print the version and exit\n\n"
+        "  --echo           write each token read, and a newline, after the prompt that\n"
+        "                   asked for it, so that a session piped from a file reads as\n"
+        "                   a dialogue\n"
+        "  --show           draw every structure as text on standard error after the\n"
+        "                   start-up and after each menu command\n"
+        "  --pictures FILE  write the same pictures to FILE as Graphviz graphs, one per\n"
+        "                   step, each headed by its dialogue (see switchsim-film)\n"
+        "  --help           print this text and exit\n"
+        "  --version        print the version and exit\n\n"
+        "Options combine; --show and --pictures change nothing on standard output.\n"
         "More in README.md, beside the sources or in share/doc/switchsim when installed.\n");
     return text;
 }
@@ -49,10 +61,26 @@ bool locale_is_utf8() {
 
 int program_main(int argc, char** argv, const About& about, RunFunction run) {
     ConsoleOptions options;
+    bool show = false;
+    const char* pictures = nullptr;
+    int pictures_fd = -1;
+    auto refuse = [&](std::string_view why) {
+        write_text(STDERR_FILENO, std::string(about.name) + ": " + std::string(why) + "\n\n" +
+                                      usage(about));
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
+        const bool repeated = (option == "--echo" && options.echo) || (option == "--show" && show) ||
+                              (option == "--pictures" && pictures != nullptr);
+        if (repeated) return refuse("repeated argument '" + std::string(option) + "'");
         if (option == "--echo") {
             options.echo = true;
+        } else if (option == "--show") {
+            show = true;
+        } else if (option == "--pictures") {
+            if (i + 1 == argc) return refuse("'--pictures' needs a FILE");
+            pictures = argv[++i];
         } else if (option == "--help") {
             write_text(STDOUT_FILENO, usage(about));
             return 0;
@@ -61,24 +89,46 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
                                           std::string(VERSION) + "\n");
             return 0;
         } else {
-            write_text(STDERR_FILENO, std::string(about.name) + ": unknown argument '" +
-                                          std::string(option) + "'\n\n" + usage(about));
-            return 2;
+            return refuse("unknown argument '" + std::string(option) + "'");
         }
     }
     const bool input_terminal = isatty(STDIN_FILENO) == 1;
     const bool output_terminal = isatty(STDOUT_FILENO) == 1;
-    const bool utf8 = (input_terminal || output_terminal) && locale_is_utf8();
-    options.utf8_input = input_terminal && utf8;
-    options.utf8_output = output_terminal && utf8;
+    const bool utf8_locale = (input_terminal || output_terminal || show) && locale_is_utf8();
+    options.utf8_input = input_terminal && utf8_locale;
+    options.utf8_output = output_terminal && utf8_locale;
     options.newline_at_end = output_terminal;
     // `prog | head` ends the program when head has read enough, even when
     // whoever started it ignored the signal.
     std::signal(SIGPIPE, SIG_DFL);
 
-    Console console(STDIN_FILENO, STDOUT_FILENO, options);
-    SystemClock clock;
-    run(console, clock);
+    WatchOptions watching;
+    watching.program = about.name;
+    if (show) {
+        watching.show_fd = STDERR_FILENO;
+        watching.show_utf8 = utf8_locale;
+    }
+    if (pictures != nullptr) {
+        pictures_fd = ::open(pictures, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (pictures_fd < 0) {
+            write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" + pictures +
+                                          "': " + std::strerror(errno) + "\n");
+            return 2;
+        }
+        watching.dot_fd = pictures_fd;
+        watching.dot_path = pictures;
+    }
+    std::unique_ptr<Watch> watch;
+    if (show || pictures != nullptr) watch = std::make_unique<Watch>(std::move(watching));
+
+    {
+        Console console(STDIN_FILENO, STDOUT_FILENO, options);
+        if (watch) console.watch(watch.get(), watch->dialogue());
+        SystemClock clock;
+        run(console, clock);
+    }
+    watch.reset();  // the last pictures out
+    if (pictures_fd >= 0) ::close(pictures_fd);
     return 0;
 }
 

@@ -25,7 +25,9 @@
 
 #include "clock.h"
 #include "console.h"
+#include "picture.h"
 #include "texts.h"
+#include "watch.h"
 
 namespace common {
 
@@ -48,7 +50,20 @@ struct Program {
     MenuTexts texts;
     void (*start_up)(Console&, State&);  // null: the menu comes first
     std::span<const Command<State>> commands;
+    // Draws every structure of the state, for the pictures taken after the
+    // start-up and after each command when the console has a watch.
+    void (*draw)(Picture&, const State&) = nullptr;
 };
+
+// Takes the picture of `state` for this step, when the console has a watch.
+template <class State>
+void take_picture(Console& console, const Program<State>& program, const State& state,
+                  Step::Kind kind, std::int32_t choice = 0) {
+    Watch* watch = console.watcher();
+    if (watch == nullptr || program.draw == nullptr) return;
+    program.draw(watch->begin(), state);
+    watch->end(console, kind, choice);
+}
 
 // The command for `choice`, or null when none has that number.
 template <class State>
@@ -76,6 +91,7 @@ void run_menu(Console& console, const Program<State>& program, State& state) {
             continue;
         }
         command->perform(console, state);
+        take_picture(console, program, state, Step::CHOICE, *choice);
     }
 }
 
@@ -85,9 +101,11 @@ void run_program(Console& console, Clock& clock, const Program<State>& program) 
     auto dialogue = [&](State& state) {
         try {
             if (program.start_up != nullptr) program.start_up(console, state);
+            take_picture(console, program, state, Step::START_UP);
             run_menu(console, program, state);
         } catch (const EndOfInput&) {  // the end of input ends the program at once
         }
+        take_picture(console, program, state, Step::END);
     };
     if constexpr (std::is_constructible_v<State, Clock&>) {
         State state(clock);

@@ -1,7 +1,8 @@
 // Queue: the head/tail FIFO of records that carry their own `next` link.
 //
-// A Queue holds two links, `head` and `tail`, both null when it is made empty.
-// `append` links a record after `tail` (or makes it `head` when the queue is
+// A Queue holds two links, `head` and `tail`, both null when it is made empty,
+// and counts the records it holds, so that a picture of it costs the same
+// whatever its length. `append` links a record after `tail` (or makes it `head` when the queue is
 // empty) in O(1); `take` hands back `head` and advances it in O(1). Emptiness
 // is always judged on `head`: after the last record is taken, `tail` may still
 // point at it, and it is never followed then. The queue never allocates, never
@@ -19,6 +20,7 @@ template <class Record>
 struct Queue {
     Record* head = nullptr;
     Record* tail = nullptr;
+    std::size_t length = 0;  // records linked from head to tail
 
     bool empty() const { return head == nullptr; }
 
@@ -32,6 +34,7 @@ struct Queue {
             tail->next = record;
         }
         tail = record;
+        ++length;
     }
 
     // Unlinks and returns the head record, or null when the queue is empty.
@@ -43,6 +46,7 @@ struct Queue {
             return nullptr;
         }
         head = first->next;
+        --length;
         return first;
     }
 };
@@ -86,6 +90,7 @@ void delete_queued(Queue<Record>& queue) {
     delete_chain(queue.head);
     // `tail` may still name the last record taken, which its taker owns.
     queue.head = queue.tail = nullptr;  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
+    queue.length = 0;
 }
 
 }  // namespace common

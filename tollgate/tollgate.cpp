@@ -79,6 +79,40 @@ void charge_exits(common::Console& console, TollgateState& state) {
     }
 }
 
+void vehicle_fields(common::RecordFields& fields, const Vehicle& vehicle) {
+    fields.text("Targa", vehicle.targa, true)
+        .number("Ingresso", vehicle.ingresso)
+        .time("Tempo ingresso", vehicle.tempo_ingresso);
+}
+
+// The barrier table, the current barrier's booth queues that hold vehicles
+// (at most BOOTHS_DRAWN of them), the exit queue and the shared list.
+void draw(common::Picture& picture, const TollgateState& state) {
+    constexpr std::size_t BOOTHS_DRAWN = 10;
+    picture.table("barriers");
+    for (int i = 0; i < BARRIER_COUNT; ++i) {
+        picture.record(&state.barriers[i])
+            .number("casello", i)
+            .number("distanza", state.barriers[i].distanza)
+            .number("numero di caselli", state.barriers[i].numero_caselli);
+    }
+    const BoothQueues& booths = state.barriers[state.current_barrier].booth_queues;
+    std::size_t drawn = 0;
+    for (const auto& [booth, queue] : booths) {
+        if (queue.empty()) continue;
+        if (drawn++ == BOOTHS_DRAWN) break;
+        picture.queue("booth_queues", booth, queue, vehicle_fields);
+    }
+    if (drawn == 0) picture.queue("booth_queues", -1, VehicleQueue{}, vehicle_fields);
+    if (drawn > BOOTHS_DRAWN) {
+        picture.table("booth_queues");
+        picture.record(&booths).number("more booths with vehicles",
+                                       static_cast<std::int64_t>(booths.size() - BOOTHS_DRAWN));
+    }
+    picture.queue("exit_queue", -1, state.exit_queue, vehicle_fields);
+    picture.list("shared_list", -1, state.shared_list, vehicle_fields);
+}
+
 constexpr common::Command<TollgateState> COMMANDS[] = {
     {1, "show the barrier table", show_table},
     {2, "queue a vehicle at a booth", queue_at_booth},
@@ -88,7 +122,7 @@ constexpr common::Command<TollgateState> COMMANDS[] = {
     {6, "charge the exits", charge_exits},
 };
 
-constexpr common::Program<TollgateState> PROGRAM{MENU_TEXTS, start_up, COMMANDS};
+constexpr common::Program<TollgateState> PROGRAM{MENU_TEXTS, start_up, COMMANDS, draw};
 
 }  // namespace
 

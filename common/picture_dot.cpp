@@ -1,0 +1,200 @@
+// A picture as a Graphviz digraph, headed by its step's dialogue.
+#include <cstdio>
+
+#include "picture_views.h"
+
+namespace common {
+namespace {
+
+constexpr std::string_view CHANGED_STYLE = ", style=\"filled,bold\", fillcolor=\"#ffe08a\"";
+
+class DotView {
+  public:
+    DotView(const Picture& picture, std::string& out) : picture_(picture), out_(out) {}
+
+    void group(std::size_t g, const PictureGroup& group) {
+        group_ = g;
+        out_.append("  subgraph cluster_").append(std::to_string(g)).append(" {\n");
+        out_.append("    style=\"rounded,dashed\"; color=\"#999999\"; label=\"\";\n");
+        // The structure's name: where head, tail and top start from.
+        out_.append("    ").append(owner()).append(" [shape=plaintext, fontname=\"Helvetica-Bold\", label=\"");
+        quoted(picture_.name(group));
+        if (group.node_count == 0) out_.append("\\n(empty)");
+        out_.append("\"];\n");
+        const PictureNode* nodes = picture_.nodes(group);
+        for (std::uint32_t i = 0; i < group.node_count; ++i) record(i, nodes[i]);
+        if (group.node_count > 0) {
+            if (group.shape == Shape::TABLE) {
+                table(group);
+            } else if (group.shape == Shape::TREE) {
+                tree(group, nodes);
+            } else {
+                chain(group);
+            }
+        }
+        out_.append("  }\n");
+    }
+
+  private:
+    std::string owner() const { return "g" + std::to_string(group_); }
+    std::string node(std::uint32_t i) const {
+        return "n" + std::to_string(group_) + "_" + std::to_string(i);
+    }
+
+    // Text inside a double-quoted DOT string.
+    void quoted(std::string_view text) {
+        std::string utf8;
+        append_latin1_as_utf8(text, false, utf8);
+        for (const char c : utf8) {
+            if (c == '"' || c == '\\') out_.push_back('\\');
+            out_.push_back(c);
+        }
+    }
+
+    // Text inside a record label, where braces, bars, angle brackets and
+    // blanks have meanings of their own: every one of them escaped.
+    void field_text(std::string_view text) {
+        std::string utf8;
+        append_latin1_as_utf8(text, false, utf8);
+        for (const char c : utf8) {
+            switch (c) {
+                case '"': case '\\': case '{': case '}': case '|': case '<': case '>': case ' ':
+                    out_.push_back('\\');
+                    break;
+                default:
+                    break;
+            }
+            out_.push_back(c);
+        }
+    }
+
+    void record(std::uint32_t i, const PictureNode& shown) {
+        out_.append("    ").append(node(i)).append(" [shape=record, label=\"");
+        const PictureField* fields = picture_.fields(shown);
+        for (std::uint32_t f = 0; f < shown.field_count; ++f) {
+            if (f > 0) out_.push_back('|');
+            out_.push_back('{');
+            field_text(picture_.label(fields[f]));
+            out_.push_back('|');
+            field_text(picture_.value(fields[f]));
+            out_.push_back('}');
+        }
+        out_.push_back('"');
+        if (shown.changed) out_.append(CHANGED_STYLE);
+        out_.append("];\n");
+    }
+
+    void edge(const std::string& from, const std::string& to, std::string_view label,
+              std::string_view extra = {}) {
+        out_.append("    ").append(from).append(" -> ").append(to);
+        out_.append(" [label=\"").append(label).append("\"").append(extra).append("];\n");
+    }
+
+    std::string null_point(std::string_view suffix) {
+        const std::string point = "z" + std::to_string(group_) + "_" + std::string(suffix);
+        out_.append("    ").append(point).append(" [shape=point, width=0.06];\n");
+        return point;
+    }
+
+    std::string more(const PictureGroup& group) {
+        const std::string cut = "c" + std::to_string(group_);
+        out_.append("    ").append(cut).append(" [shape=plaintext, label=\"\u2026 ");
+        if (group.hidden_at_least) out_.append("over ");
+        out_.append(std::to_string(group.hidden)).append(" more \u2026\"];\n");
+        return cut;
+    }
+
+    // Rows one under another, in the order of the table.
+    void table(const PictureGroup& group) {
+        for (std::uint32_t i = 1; i < group.node_count; ++i) {
+            out_.append("    ").append(node(i - 1)).append(" -> ").append(node(i));
+            out_.append(" [style=invis];\n");
+        }
+        out_.append("    ").append(owner()).append(" -> ").append(node(0));
+        out_.append(" [style=invis];\n");
+    }
+
+    void chain(const PictureGroup& group) {
+        const bool stack = group.shape == Shape::STACK;
+        const bool doubly = group.shape == Shape::DOUBLE_LIST;
+        edge(owner(), node(0), stack ? "top" : "head");
+        std::string previous = node(0);
+        auto link = [&](const std::string& to) {
+            edge(previous, to, "next");
+            if (doubly) edge(to, previous, "prev", ", style=dashed, constraint=false");
+            previous = to;
+        };
+        for (std::uint32_t i = 1; i <= group.node_count; ++i) {
+            if (i == group.cut_at && group.hidden > 0) link(more(group));
+            if (i < group.node_count) link(node(i));
+        }
+        if (!group.hidden_at_least) edge(previous, null_point("end"), "next");
+        if (doubly) edge(node(0), null_point("start"), "prev", ", style=dashed");
+        if (group.shape == Shape::QUEUE) {
+            edge(owner(), node(group.node_count - 1), "tail", ", style=dashed");
+        }
+    }
+
+    // Right before left, so that greater keys are drawn above.
+    void tree(const PictureGroup& group, const PictureNode* nodes) {
+        edge(owner(), node(0), "root");
+        for (std::uint32_t i = 0; i < group.node_count; ++i) {
+            child(i, nodes[i].right, "right");
+            child(i, nodes[i].left, "left");
+        }
+        if (group.hidden > 0) more(group);
+    }
+
+    void child(std::uint32_t parent, std::int32_t link, std::string_view side) {
+        const std::string suffix = std::to_string(parent) + std::string(side);
+        std::string to;
+        if (link == NO_NODE) {
+            to = null_point(suffix);
+        } else if (link == CUT_NODE) {
+            to = "c" + std::to_string(group_) + "_" + suffix;
+            out_.append("    ").append(to).append(" [shape=plaintext, label=\"\u2026\"];\n");
+        } else {
+            to = node(static_cast<std::uint32_t>(link));
+        }
+        edge(node(parent), to, side);
+    }
+
+    const Picture& picture_;
+    std::string& out_;
+    std::size_t group_ = 0;
+};
+
+}  // namespace
+
+void render_dot_file_header(std::string_view program, std::string& out) {
+    out.append("// switchsim pictures: ").append(program).append("\n");
+}
+
+void render_dot(const Picture& picture, std::string_view program, const Step& step,
+                std::string_view dialogue, std::string& out) {
+    std::string label;
+    if (step.kind == Step::START_UP) label = "start-up";
+    if (step.kind == Step::CHOICE) label = "choice " + std::to_string(step.choice);
+    if (step.kind == Step::END) label = "end";
+    out.append("// step ").append(std::to_string(step.number)).append(": ").append(label).append("\n");
+    // The dialogue, a comment line a line: "//|" before a line that a newline
+    // ends, "//+" before a last piece that none ends.
+    while (!dialogue.empty()) {
+        const std::size_t end = dialogue.find('\n');
+        out.append(end == std::string_view::npos ? "//+" : "//|");
+        append_latin1_as_utf8(dialogue.substr(0, end), true, out);
+        out.push_back('\n');
+        dialogue.remove_prefix(end == std::string_view::npos ? dialogue.size() : end + 1);
+    }
+    out.append("digraph \"step ").append(std::to_string(step.number)).append("\" {\n");
+    out.append("  graph [rankdir=LR, fontname=\"Helvetica\", fontsize=12, labelloc=t, label=\"");
+    out.append(program).append(" \u00B7 step ").append(std::to_string(step.number));
+    out.append(" \u00B7 ").append(label).append("\"];\n");
+    out.append("  node [fontname=\"Helvetica\", fontsize=10];\n");
+    out.append("  edge [fontname=\"Helvetica\", fontsize=8, arrowsize=0.6];\n");
+    DotView view(picture, out);
+    for (std::size_t g = 0; g < picture.groups().size(); ++g) view.group(g, picture.groups()[g]);
+    out.append("}\n");
+}
+
+}  // namespace common

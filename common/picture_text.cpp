@@ -1,0 +1,223 @@
+// A picture as text, for the terminal.
+#include "picture_views.h"
+
+#include <algorithm>
+
+namespace common {
+namespace {
+
+struct Glyphs {
+    std::string_view to, from, both, dots, rule, tee_up, tee_down, bar, dot;
+};
+constexpr Glyphs UNICODE_GLYPHS{" \u2192 ", " \u2190 ", " \u21C4 ", "\u2026", "\u2500\u2500",
+                                "\u250C\u2500\u2500 ", "\u2514\u2500\u2500 ", "\u2502   ",
+                                " \u00B7 "};
+constexpr Glyphs ASCII_GLYPHS{" -> ", " <- ", " <-> ", "...", "--", ",-- ", "`-- ", "|   ", " - "};
+
+class TextView {
+  public:
+    TextView(const Picture& picture, bool utf8, std::string& out)
+        : picture_(picture), utf8_(utf8), glyphs_(utf8 ? UNICODE_GLYPHS : ASCII_GLYPHS), out_(out) {}
+
+    void title(std::string_view program, const Step& step) {
+        out_.append(glyphs_.rule).append(" ").append(program).append(glyphs_.dot);
+        out_.append("step ").append(std::to_string(step.number)).append(glyphs_.dot);
+        if (step.kind == Step::START_UP) out_.append("start-up");
+        if (step.kind == Step::CHOICE) out_.append("choice ").append(std::to_string(step.choice));
+        if (step.kind == Step::END) out_.append("end");
+        out_.append(" ").append(glyphs_.rule).append(" (* changed by this step)\n");
+    }
+
+    void group(const PictureGroup& group) {
+        out_.append(picture_.name(group));
+        if (group.node_count == 0) {
+            out_.append("  empty\n");
+            return;
+        }
+        switch (group.shape) {
+            case Shape::TABLE: return table(group);
+            case Shape::TREE: return tree(group);
+            default: return chain(group);
+        }
+    }
+
+  private:
+    // Latin-1 bytes as the terminal takes them; control bytes made visible.
+    void bytes(std::string_view text) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) {
+                if (utf8_) {
+                    append_latin1_as_utf8(text.substr(&c - text.data(), 1), false, out_);
+                } else {
+                    out_.push_back('?');
+                }
+            } else if (byte >= 0x80 && utf8_) {
+                out_.push_back(static_cast<char>(0xC0 | byte >> 6));
+                out_.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+            } else {
+                out_.push_back(c);
+            }
+        }
+    }
+
+    void record(const PictureNode& node) {
+        out_.push_back('[');
+        const PictureField* fields = picture_.fields(node);
+        for (std::uint32_t i = 0; i < node.field_count; ++i) {
+            if (i > 0) out_.append(", ");
+            bytes(picture_.label(fields[i]));
+            out_.push_back('=');
+            bytes(picture_.value(fields[i]));
+        }
+        out_.push_back(']');
+        if (node.changed) out_.push_back('*');
+    }
+
+    void more(const PictureGroup& group) {
+        out_.append(glyphs_.dots).append(group.hidden_at_least ? " over " : " ");
+        out_.append(std::to_string(group.hidden)).append(" more ").append(glyphs_.dots);
+    }
+
+    void chain(const PictureGroup& group) {
+        const PictureNode* nodes = picture_.nodes(group);
+        const bool queue = group.shape == Shape::QUEUE;
+        const std::string_view link = group.shape == Shape::DOUBLE_LIST ? glyphs_.both : glyphs_.to;
+        out_.append("  ").append(group.shape == Shape::STACK ? "top" : "head").append(glyphs_.to);
+        bool first_item = true;
+        auto separate = [&] {
+            if (!first_item) out_.append(link);
+            first_item = false;
+        };
+        for (std::uint32_t i = 0; i <= group.node_count; ++i) {
+            if (i == group.cut_at && group.hidden > 0) {
+                separate();
+                more(group);
+            }
+            if (i == group.node_count) break;
+            separate();
+            record(nodes[i]);
+        }
+        if (queue) {
+            out_.append(glyphs_.from).append("tail");
+        } else if (!group.hidden_at_least) {
+            out_.append(glyphs_.to).append("null");
+        }
+        out_.push_back('\n');
+    }
+
+    // Rows under their labels, each column as wide as its widest text.
+    void table(const PictureGroup& group) {
+        out_.push_back('\n');
+        const PictureNode* nodes = picture_.nodes(group);
+        std::vector<std::size_t> widths;
+        auto widen = [&](std::size_t column, std::size_t width) {
+            if (widths.size() <= column) widths.resize(column + 1, 0);
+            widths[column] = std::max(widths[column], width);
+        };
+        for (std::uint32_t i = 0; i < group.node_count; ++i) {
+            const PictureField* fields = picture_.fields(nodes[i]);
+            for (std::uint32_t f = 0; f < nodes[i].field_count; ++f) {
+                widen(f, picture_.label(fields[f]).size());
+                widen(f, picture_.value(fields[f]).size());
+            }
+        }
+        auto cell = [&](std::string_view text, std::size_t column) {
+            out_.append("  ");
+            bytes(text);
+            out_.append(widths[column] - text.size(), ' ');
+        };
+        const PictureField* first = picture_.fields(nodes[0]);
+        for (std::uint32_t f = 0; f < nodes[0].field_count; ++f) cell(picture_.label(first[f]), f);
+        out_.push_back('\n');
+        for (std::uint32_t i = 0; i < group.node_count; ++i) {
+            const PictureField* fields = picture_.fields(nodes[i]);
+            for (std::uint32_t f = 0; f < nodes[i].field_count; ++f) {
+                cell(picture_.value(fields[f]), f);
+            }
+            if (nodes[i].changed) out_.append(" *");
+            out_.push_back('\n');
+        }
+    }
+
+    // Sideways: greater keys above their parent, smaller below, each level
+    // four columns to the right. The drawn part of a tree is a few levels, but
+    // the walk is a loop all the same.
+    void tree(const PictureGroup& group) {
+        out_.push_back('\n');
+        enum Side : std::uint8_t { ROOT, ABOVE, BELOW };
+        struct Visit {
+            std::int32_t node;
+            std::string prefix;
+            Side side;
+            bool expanded;
+        };
+        const PictureNode* nodes = picture_.nodes(group);
+        std::vector<Visit> pending{{0, "    ", ROOT, false}};
+        while (!pending.empty()) {
+            Visit visit = std::move(pending.back());
+            pending.pop_back();
+            if (visit.node == CUT_NODE) {
+                out_.append(visit.prefix).append(visit.side == ABOVE ? glyphs_.tee_up : glyphs_.tee_down);
+                out_.append(glyphs_.dots).push_back('\n');
+                continue;
+            }
+            const PictureNode& node = nodes[visit.node];
+            if (visit.expanded) {
+                out_.append(visit.side == ROOT ? "  root " : visit.prefix);
+                if (visit.side != ROOT) {
+                    out_.append(visit.side == ABOVE ? glyphs_.tee_up : glyphs_.tee_down);
+                }
+                record(node);
+                out_.push_back('\n');
+                continue;
+            }
+            const std::string below_prefix =
+                visit.side == ROOT ? visit.prefix + "  " : visit.prefix + (visit.side == ABOVE ? std::string(glyphs_.bar) : "    ");
+            const std::string above_prefix =
+                visit.side == ROOT ? visit.prefix + "  " : visit.prefix + (visit.side == BELOW ? std::string(glyphs_.bar) : "    ");
+            // Pushed in reverse: the right subtree is drawn first, then the node, then the left.
+            if (node.left != NO_NODE) pending.push_back({node.left, below_prefix, BELOW, false});
+            pending.push_back({visit.node, visit.prefix, visit.side, true});
+            if (node.right != NO_NODE) pending.push_back({node.right, above_prefix, ABOVE, false});
+        }
+        if (group.hidden > 0) {
+            out_.append("  ");
+            more(group);
+            out_.push_back('\n');
+        }
+    }
+
+    const Picture& picture_;
+    bool utf8_;
+    const Glyphs& glyphs_;
+    std::string& out_;
+};
+
+}  // namespace
+
+void append_latin1_as_utf8(std::string_view bytes, bool keep_layout, std::string& out) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && !(keep_layout && (c == '\t' || c == '\n'))) || byte == 0x7F) {
+            const unsigned picture = byte == 0x7F ? 0x2421 : 0x2400 + byte;  // U+2400 block
+            out.push_back(static_cast<char>(0xE0 | picture >> 12));
+            out.push_back(static_cast<char>(0x80 | (picture >> 6 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (picture & 0x3F)));
+        } else if (byte >= 0x80) {
+            out.push_back(static_cast<char>(0xC0 | byte >> 6));
+            out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+
+void render_text(const Picture& picture, std::string_view program, const Step& step, bool utf8,
+                 std::string& out) {
+    TextView view(picture, utf8, out);
+    view.title(program, step);
+    for (const PictureGroup& group : picture.groups()) view.group(group);
+}
+
+}  // namespace common

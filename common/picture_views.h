@@ -1,0 +1,40 @@
+// The two ways a picture is shown: as text at a terminal (--show) and as a
+// Graphviz graph (--pictures). Both write into a string the caller sends on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "picture.h"
+
+namespace common {
+
+// When a picture is taken: after the start-up, after a menu command, at the end.
+struct Step {
+    enum Kind : std::uint8_t { START_UP, CHOICE, END } kind = START_UP;
+    std::int32_t choice = 0;  // CHOICE: the menu choice performed
+    std::uint64_t number = 0;  // 0 for the start-up, then one more a picture
+};
+
+// Appends the picture as text: a chain on one line (head -> records -> tail),
+// a tree sideways with its branches, a table as aligned rows. `utf8`: arrows
+// and box lines, and Latin-1 bytes as UTF-8; otherwise plain ASCII and the
+// bytes as they are. Control bytes in typed words never reach the terminal.
+void render_text(const Picture& picture, std::string_view program, const Step& step, bool utf8,
+                 std::string& out);
+
+// Appends the step's header (its dialogue, one comment line a line) and the
+// picture as one Graphviz digraph, every text as UTF-8 and every typed word
+// escaped, so that no word can change the graph's shape.
+void render_dot(const Picture& picture, std::string_view program, const Step& step,
+                std::string_view dialogue, std::string& out);
+
+// The first line of a pictures file.
+void render_dot_file_header(std::string_view program, std::string& out);
+
+// Appends `bytes` (Latin-1) as UTF-8, control bytes (but tab and newline, when
+// `keep_layout`) as their Unicode control pictures.
+void append_latin1_as_utf8(std::string_view bytes, bool keep_layout, std::string& out);
+
+}  // namespace common

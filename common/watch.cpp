@@ -1,0 +1,137 @@
+// Watch: marks each picture's changes against the one before, and sends it on.
+#include "watch.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console.h"
+
+namespace common {
+namespace {
+
+constexpr std::size_t DOT_BUFFER = 1 << 16;
+
+std::uint64_t hash_name(std::string_view name) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ULL;
+    return hash | 1;  // never 0, the empty slot's
+}
+
+std::size_t slot_of(const void* id, std::size_t mask) {
+    auto bits = reinterpret_cast<std::uintptr_t>(id);
+    bits ^= bits >> 17;
+    bits *= 0x9E3779B97F4A7C15ULL;
+    return (bits >> 20) & mask;
+}
+
+// Writes all of `bytes` to `fd`; the error number, or 0.
+int write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return 0;
+}
+
+}  // namespace
+
+Watch::Watch(WatchOptions options, Check check)
+    : options_(std::move(options)), check_(std::move(check)), picture_(options_.limits) {
+    if (options_.dot_fd >= 0) render_dot_file_header(options_.program, dot_);
+}
+
+Watch::~Watch() {
+    send_dot(true);
+}
+
+const Watch::Seen* Watch::find_seen(const void* id) const {
+    if (seen_.empty()) return nullptr;
+    const std::size_t mask = seen_.size() - 1;
+    for (std::size_t i = slot_of(id, mask);; i = (i + 1) & mask) {
+        if (seen_[i].id == id) return &seen_[i];
+        if (seen_[i].id == nullptr) return nullptr;
+    }
+}
+
+// A record is changed when it is new to its structure, moved from another, or
+// its fields differ. One that a cut hid before and that now comes into view
+// (the queue ahead of it moved on) is not, unless its structure grew.
+void Watch::mark_changes() {
+    for (const PictureGroup& group : picture_.groups()) {
+        const std::uint64_t name = hash_name(picture_.name(group));
+        const GroupSeen* before = nullptr;
+        for (const GroupSeen& seen : groups_seen_) {
+            if (seen.name == name) before = &seen;
+        }
+        const std::uint64_t records = group.node_count + group.hidden;
+        const bool came_into_view_only = before != nullptr && before->cut && records <= before->records;
+        PictureNode* nodes = picture_.all_nodes().data() + group.first_node;
+        for (std::uint32_t i = 0; i < group.node_count; ++i) {
+            PictureNode& node = nodes[i];
+            const Seen* seen = find_seen(node.id);
+            if (seen == nullptr) {
+                node.changed = !came_into_view_only;
+            } else {
+                node.changed = seen->group != name || seen->fields != node.fields_hash;
+            }
+        }
+    }
+}
+
+void Watch::remember() {
+    std::size_t size = 64;
+    while (size < 2 * picture_.all_nodes().size()) size *= 2;
+    seen_.assign(size, Seen{nullptr, 0, 0});
+    const std::size_t mask = size - 1;
+    groups_seen_.clear();
+    for (const PictureGroup& group : picture_.groups()) {
+        const std::uint64_t name = hash_name(picture_.name(group));
+        groups_seen_.push_back({name, group.node_count + group.hidden, group.hidden > 0});
+        const PictureNode* nodes = picture_.nodes(group);
+        for (std::uint32_t i = 0; i < group.node_count; ++i) {
+            std::size_t slot = slot_of(nodes[i].id, mask);
+            while (seen_[slot].id != nullptr && seen_[slot].id != nodes[i].id) slot = (slot + 1) & mask;
+            seen_[slot] = {nodes[i].id, name, nodes[i].fields_hash};
+        }
+    }
+}
+
+void Watch::end(Console& console, Step::Kind kind, std::int32_t choice) {
+    const Step step{kind, choice, steps_++};
+    mark_changes();
+    remember();
+    if (check_) check_(picture_, step);
+    if (options_.show_fd >= 0 && !show_failed_ && kind != Step::END) {
+        console.flush();  // the command's own output first, then its picture
+        text_.clear();
+        render_text(picture_, options_.program, step, options_.show_utf8, text_);
+        show_failed_ = write_all(options_.show_fd, text_) != 0;
+    }
+    if (options_.dot_fd >= 0 && !dot_failed_) {
+        render_dot(picture_, options_.program, step, dialogue_, dot_);
+        send_dot(kind == Step::END);
+    }
+    dialogue_.clear();
+}
+
+void Watch::send_dot(bool all) {
+    if (dot_failed_ || options_.dot_fd < 0 || (!all && dot_.size() < DOT_BUFFER)) return;
+    if (const int error = write_all(options_.dot_fd, dot_); error != 0) write_failed(error);
+    dot_.clear();
+}
+
+void Watch::write_failed(int error) {
+    dot_failed_ = true;
+    std::string message(options_.program);
+    message.append(": cannot write '").append(options_.dot_path).append("': ");
+    message.append(std::strerror(error)).append("; no more pictures\n");
+    write_all(STDERR_FILENO, message);
+}
+
+}  // namespace common

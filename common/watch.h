@@ -1,0 +1,83 @@
+// Watch: takes a picture of a program's structures after the start-up and
+// after each menu command, marks what the step changed, and sends it where
+// the command line asked: as text to standard error (--show), as Graphviz
+// graphs to a file (--pictures), or to a check (the fuzz targets).
+//
+// The program runner asks the console for its watch; a program only has its
+// drawing function, named in its program table.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picture.h"
+#include "picture_views.h"
+
+namespace common {
+
+class Console;
+
+struct WatchOptions {
+    std::string_view program;  // the executable's name, for headings and messages
+    int show_fd = -1;          // --show: text pictures go here
+    bool show_utf8 = false;    // arrows and box lines, and UTF-8 for Latin-1
+    int dot_fd = -1;           // --pictures: graphs go here (the watch does not close it)
+    std::string dot_path;      // named when a write there fails
+    Limits limits;
+};
+
+class Watch {
+  public:
+    // Handed every picture after its changes are marked (the fuzz targets' checks).
+    using Check = std::function<void(const Picture&, const Step&)>;
+
+    explicit Watch(WatchOptions options, Check check = nullptr);
+    ~Watch();  // sends what is still buffered
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // Where the console copies the dialogue (null when no view needs it).
+    std::string* dialogue() { return options_.dot_fd >= 0 ? &dialogue_ : nullptr; }
+
+    // A cleared picture for the drawing function, then the step it shows.
+    Picture& begin() {
+        picture_.clear();
+        return picture_;
+    }
+    void end(Console& console, Step::Kind kind, std::int32_t choice = 0);
+
+  private:
+    struct Seen {
+        const void* id;
+        std::uint64_t group;   // the group's name, hashed
+        std::uint64_t fields;  // the record's fields, hashed
+    };
+    struct GroupSeen {
+        std::uint64_t name;
+        std::uint64_t records;  // shown and hidden
+        bool cut;
+    };
+    void mark_changes();
+    const Seen* find_seen(const void* id) const;
+    void remember();
+    void send_dot(bool all);
+    void write_failed(int error);
+
+    WatchOptions options_;
+    Check check_;
+    Picture picture_;
+    std::uint64_t steps_ = 0;
+    std::string dialogue_;
+    std::string text_;  // the text picture being sent
+    std::string dot_;   // graphs waiting to be written
+    bool dot_failed_ = false;
+    bool show_failed_ = false;
+    // The previous picture's shown records, in an open-addressed table.
+    std::vector<Seen> seen_;
+    std::vector<GroupSeen> groups_seen_;
+};
+
+}  // namespace common
