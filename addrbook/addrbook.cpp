@@ -59,6 +59,17 @@ void print_book_descending(common::Console& console, AddrbookState& state) {
     print_descending(console, state.book);
 }
 
+// The book, in its order: the fields as the prompts name them.
+void draw(common::Picture& picture, const AddrbookState& state) {
+    picture.list("book", -1, state.book, [](common::RecordFields& fields, const Person& person) {
+        fields.text("cognome", person.cognome, true)
+            .text("nome", person.nome)
+            .text("indirizzo", person.indirizzo)
+            .text("professione", person.professione)
+            .text("tel", person.tel);
+    });
+}
+
 constexpr common::Command<AddrbookState> COMMANDS[] = {
     {1, "add a person", add_person},
     {2, "delete a person", delete_person},
@@ -67,7 +78,7 @@ constexpr common::Command<AddrbookState> COMMANDS[] = {
     {5, "print in descending order", print_book_descending},
 };
 
-constexpr common::Program<AddrbookState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS};
+constexpr common::Program<AddrbookState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS, draw};
 
 }  // namespace
 

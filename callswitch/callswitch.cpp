@@ -72,6 +72,30 @@ void show_out_queues(common::Console& console, CallswitchState& state) {
 }
 
 // One choice to a line.
+void request_fields(common::RecordFields& fields, const CallRequest& request) {
+    fields.text("Sorgente", request.sorgente)
+        .text("Destinazione", request.destinazione)
+        .number("Type", static_cast<std::int32_t>(request.type));
+}
+
+// The subscriber table, the IN queue and the OUT queues A to D.
+void draw(common::Picture& picture, const CallswitchState& state) {
+    static constexpr std::string_view OUT_QUEUE_NAMES[OUT_QUEUE_COUNT] = {
+        "out_queues[A]", "out_queues[B]", "out_queues[C]", "out_queues[D]"};
+    picture.table("subscribers");
+    for (const Subscriber& subscriber : state.subscribers) {
+        picture.record(&subscriber)
+            .text("sorgente", subscriber.sorgente)
+            .number("conteggio", subscriber.conteggio)
+            .number("type", static_cast<std::int32_t>(subscriber.type))
+            .time("data", subscriber.data);
+    }
+    picture.queue("in_queue", -1, state.in_queue, request_fields);
+    for (int q = 0; q < OUT_QUEUE_COUNT; ++q) {
+        picture.queue(OUT_QUEUE_NAMES[q], -1, state.out_queues[q], request_fields);
+    }
+}
+
 // clang-format off
 constexpr common::Command<CallswitchState> COMMANDS[] = {
     {1, "show the subscriber table", show_table},
@@ -82,7 +106,7 @@ constexpr common::Command<CallswitchState> COMMANDS[] = {
 };
 // clang-format on
 
-constexpr common::Program<CallswitchState> PROGRAM{MENU_TEXTS, start_up, COMMANDS};
+constexpr common::Program<CallswitchState> PROGRAM{MENU_TEXTS, start_up, COMMANDS, draw};
 
 }  // namespace
 

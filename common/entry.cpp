@@ -22,7 +22,8 @@ constexpr std::string_view VERSION = SWITCHSIM_VERSION;  // the project version,
 
 std::string usage(const About& about) {
     std::string text;
-    text.append("Usage: ").append(about.name)
+    text.append("Usage: ")
+        .append(about.name)
         .append(" [--echo] [--show] [--pictures FILE] | --help | --version\n\n");
     text.append(about.summary).append("\n\n");
     text.append(
@@ -65,13 +66,14 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
     const char* pictures = nullptr;
     int pictures_fd = -1;
     auto refuse = [&](std::string_view why) {
-        write_text(STDERR_FILENO, std::string(about.name) + ": " + std::string(why) + "\n\n" +
-                                      usage(about));
+        write_text(STDERR_FILENO,
+                   std::string(about.name) + ": " + std::string(why) + "\n\n" + usage(about));
         return 2;
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        const bool repeated = (option == "--echo" && options.echo) || (option == "--show" && show) ||
+        const bool repeated = (option == "--echo" && options.echo) ||
+                              (option == "--show" && show) ||
                               (option == "--pictures" && pictures != nullptr);
         if (repeated) return refuse("repeated argument '" + std::string(option) + "'");
         if (option == "--echo") {

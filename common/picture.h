@@ -33,11 +33,11 @@ enum class Shape : std::uint8_t { QUEUE, LIST, DOUBLE_LIST, TREE, STACK, TABLE }
 
 // How much of each structure a picture shows and walks.
 struct Limits {
-    bool whole = false;        // every record of every structure: no cut, no cap
-    std::size_t first = 4;     // a longer chain shows its first records...
-    std::size_t last = 2;      // ...and its last ones (a queue: its tail only, past the walk)
-    std::size_t tree = 15;     // a tree shows this many nodes, nearest its root first
-    std::size_t walk = 256;    // records visited per list or tree, shown or counted
+    bool whole = false;      // every record of every structure: no cut, no cap
+    std::size_t first = 4;   // a longer chain shows its first records...
+    std::size_t last = 2;    // ...and its last ones (a queue: its tail only, past the walk)
+    std::size_t tree = 15;   // a tree shows this many nodes, nearest its root first
+    std::size_t walk = 256;  // records visited per list or tree, shown or counted
 };
 
 inline constexpr std::int32_t NO_NODE = -1;   // a null link
@@ -70,8 +70,8 @@ struct PictureGroup {
     std::uint32_t cut_at = 0;
     std::uint64_t hidden = 0;
     bool hidden_at_least = false;  // the walk stopped: `hidden` is a lower bound
-    bool ordered = false;          // records are in ascending key order (lists), search order (trees)
-    const void* tail = nullptr;    // QUEUE: the record `tail` names, when not empty
+    bool ordered = false;        // records are in ascending key order (lists), search order (trees)
+    const void* tail = nullptr;  // QUEUE: the record `tail` names, when not empty
 };
 
 // Adds the fields of one record; returned by Picture::record.
@@ -135,7 +135,9 @@ class Picture {
     friend class RecordFields;
     void begin_group(Shape shape, std::string_view name, int index);
     PictureGroup& group() { return groups_.back(); }
-    std::uint32_t group_size() const { return static_cast<std::uint32_t>(nodes_.size()) - groups_.back().first_node; }
+    std::uint32_t group_size() const {
+        return static_cast<std::uint32_t>(nodes_.size()) - groups_.back().first_node;
+    }
     std::uint32_t keep(std::string_view bytes);
 
     // The chain from `first` along `next`: the first records, then up to the walk's

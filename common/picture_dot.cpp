@@ -1,5 +1,7 @@
 // A picture as a Graphviz digraph, headed by its step's dialogue.
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "picture_views.h"
 
@@ -12,13 +14,14 @@ class DotView {
   public:
     DotView(const Picture& picture, std::string& out) : picture_(picture), out_(out) {}
 
-    void group(std::size_t g, const PictureGroup& group) {
+    void group(std::size_t g, const PictureGroup& group, std::string_view name) {
         group_ = g;
         out_.append("  subgraph cluster_").append(std::to_string(g)).append(" {\n");
         out_.append("    style=\"rounded,dashed\"; color=\"#999999\"; label=\"\";\n");
         // The structure's name: where head, tail and top start from.
-        out_.append("    ").append(owner()).append(" [shape=plaintext, fontname=\"Helvetica-Bold\", label=\"");
-        quoted(picture_.name(group));
+        out_.append("    ").append(owner()).append(
+            " [shape=plaintext, fontname=\"Helvetica-Bold\", label=\"");
+        quoted(name);
         if (group.node_count == 0) out_.append("\\n(empty)");
         out_.append("\"];\n");
         const PictureNode* nodes = picture_.nodes(group);
@@ -36,10 +39,15 @@ class DotView {
     }
 
   private:
-    std::string owner() const { return "g" + std::to_string(group_); }
-    std::string node(std::uint32_t i) const {
-        return "n" + std::to_string(group_) + "_" + std::to_string(i);
+    // A node's name: a letter for its kind, the group's number, and what it is in the group.
+    std::string name(char kind, std::string_view what = {}) const {
+        std::string named(1, kind);
+        named.append(std::to_string(group_));
+        if (!what.empty()) named.append("_").append(what);
+        return named;
     }
+    std::string owner() const { return name('g'); }
+    std::string node(std::uint32_t i) const { return name('n', std::to_string(i)); }
 
     // Text inside a double-quoted DOT string.
     void quoted(std::string_view text) {
@@ -58,7 +66,14 @@ class DotView {
         append_latin1_as_utf8(text, false, utf8);
         for (const char c : utf8) {
             switch (c) {
-                case '"': case '\\': case '{': case '}': case '|': case '<': case '>': case ' ':
+                case '"':
+                case '\\':
+                case '{':
+                case '}':
+                case '|':
+                case '<':
+                case '>':
+                case ' ':
                     out_.push_back('\\');
                     break;
                 default:
@@ -91,13 +106,13 @@ class DotView {
     }
 
     std::string null_point(std::string_view suffix) {
-        const std::string point = "z" + std::to_string(group_) + "_" + std::string(suffix);
+        const std::string point = name('z', suffix);
         out_.append("    ").append(point).append(" [shape=point, width=0.06];\n");
         return point;
     }
 
     std::string more(const PictureGroup& group) {
-        const std::string cut = "c" + std::to_string(group_);
+        const std::string cut = name('c');
         out_.append("    ").append(cut).append(" [shape=plaintext, label=\"\u2026 ");
         if (group.hidden_at_least) out_.append("over ");
         out_.append(std::to_string(group.hidden)).append(" more \u2026\"];\n");
@@ -135,23 +150,24 @@ class DotView {
         }
     }
 
-    // Right before left, so that greater keys are drawn above.
+    // Graphviz stacks a rank's nodes bottom up: left first, so that greater keys are drawn above.
     void tree(const PictureGroup& group, const PictureNode* nodes) {
         edge(owner(), node(0), "root");
         for (std::uint32_t i = 0; i < group.node_count; ++i) {
-            child(i, nodes[i].right, "right");
             child(i, nodes[i].left, "left");
+            child(i, nodes[i].right, "right");
         }
         if (group.hidden > 0) more(group);
     }
 
     void child(std::uint32_t parent, std::int32_t link, std::string_view side) {
-        const std::string suffix = std::to_string(parent) + std::string(side);
+        std::string suffix = std::to_string(parent);
+        suffix.append(side);
         std::string to;
         if (link == NO_NODE) {
             to = null_point(suffix);
         } else if (link == CUT_NODE) {
-            to = "c" + std::to_string(group_) + "_" + suffix;
+            to = name('c', suffix);
             out_.append("    ").append(to).append(" [shape=plaintext, label=\"\u2026\"];\n");
         } else {
             to = node(static_cast<std::uint32_t>(link));
@@ -176,7 +192,11 @@ void render_dot(const Picture& picture, std::string_view program, const Step& st
     if (step.kind == Step::START_UP) label = "start-up";
     if (step.kind == Step::CHOICE) label = "choice " + std::to_string(step.choice);
     if (step.kind == Step::END) label = "end";
-    out.append("// step ").append(std::to_string(step.number)).append(": ").append(label).append("\n");
+    out.append("// step ")
+        .append(std::to_string(step.number))
+        .append(": ")
+        .append(label)
+        .append("\n");
     // The dialogue, a comment line a line: "//|" before a line that a newline
     // ends, "//+" before a last piece that none ends.
     while (!dialogue.empty()) {
@@ -192,8 +212,18 @@ void render_dot(const Picture& picture, std::string_view program, const Step& st
     out.append(" \u00B7 ").append(label).append("\"];\n");
     out.append("  node [fontname=\"Helvetica\", fontsize=10];\n");
     out.append("  edge [fontname=\"Helvetica\", fontsize=8, arrowsize=0.6];\n");
+    // Graphviz stacks the clusters of one rank bottom up: the last group first.
+    std::vector<std::pair<std::size_t, std::string>> shown;
+    for (std::size_t g = 0; g < picture.groups().size();) {
+        std::string name;
+        const std::size_t run = groups_shown_as_one(picture, g, name);
+        shown.emplace_back(g, std::move(name));
+        g += run;
+    }
     DotView view(picture, out);
-    for (std::size_t g = 0; g < picture.groups().size(); ++g) view.group(g, picture.groups()[g]);
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        view.group(it->first, picture.groups()[it->first], it->second);
+    }
     out.append("}\n");
 }
 

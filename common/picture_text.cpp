@@ -1,7 +1,7 @@
 // A picture as text, for the terminal.
-#include "picture_views.h"
-
 #include <algorithm>
+
+#include "picture_views.h"
 
 namespace common {
 namespace {
@@ -9,15 +9,24 @@ namespace {
 struct Glyphs {
     std::string_view to, from, both, dots, rule, tee_up, tee_down, bar, dot;
 };
-constexpr Glyphs UNICODE_GLYPHS{" \u2192 ", " \u2190 ", " \u21C4 ", "\u2026", "\u2500\u2500",
-                                "\u250C\u2500\u2500 ", "\u2514\u2500\u2500 ", "\u2502   ",
+constexpr Glyphs UNICODE_GLYPHS{" \u2192 ",
+                                " \u2190 ",
+                                " \u21C4 ",
+                                "\u2026",
+                                "\u2500\u2500",
+                                "\u250C\u2500\u2500 ",
+                                "\u2514\u2500\u2500 ",
+                                "\u2502   ",
                                 " \u00B7 "};
 constexpr Glyphs ASCII_GLYPHS{" -> ", " <- ", " <-> ", "...", "--", ",-- ", "`-- ", "|   ", " - "};
 
 class TextView {
   public:
     TextView(const Picture& picture, bool utf8, std::string& out)
-        : picture_(picture), utf8_(utf8), glyphs_(utf8 ? UNICODE_GLYPHS : ASCII_GLYPHS), out_(out) {}
+        : picture_(picture),
+          utf8_(utf8),
+          glyphs_(utf8 ? UNICODE_GLYPHS : ASCII_GLYPHS),
+          out_(out) {}
 
     void title(std::string_view program, const Step& step) {
         out_.append(glyphs_.rule).append(" ").append(program).append(glyphs_.dot);
@@ -28,16 +37,19 @@ class TextView {
         out_.append(" ").append(glyphs_.rule).append(" (* changed by this step)\n");
     }
 
-    void group(const PictureGroup& group) {
-        out_.append(picture_.name(group));
+    void group(const PictureGroup& group, std::string_view name) {
+        out_.append(name);
         if (group.node_count == 0) {
             out_.append("  empty\n");
             return;
         }
         switch (group.shape) {
-            case Shape::TABLE: return table(group);
-            case Shape::TREE: return tree(group);
-            default: return chain(group);
+            case Shape::TABLE:
+                return table(group);
+            case Shape::TREE:
+                return tree(group);
+            default:
+                return chain(group);
         }
     }
 
@@ -158,7 +170,8 @@ class TextView {
             Visit visit = std::move(pending.back());
             pending.pop_back();
             if (visit.node == CUT_NODE) {
-                out_.append(visit.prefix).append(visit.side == ABOVE ? glyphs_.tee_up : glyphs_.tee_down);
+                out_.append(visit.prefix)
+                    .append(visit.side == ABOVE ? glyphs_.tee_up : glyphs_.tee_down);
                 out_.append(glyphs_.dots).push_back('\n');
                 continue;
             }
@@ -173,9 +186,13 @@ class TextView {
                 continue;
             }
             const std::string below_prefix =
-                visit.side == ROOT ? visit.prefix + "  " : visit.prefix + (visit.side == ABOVE ? std::string(glyphs_.bar) : "    ");
+                visit.side == ROOT
+                    ? visit.prefix + "  "
+                    : visit.prefix + (visit.side == ABOVE ? std::string(glyphs_.bar) : "    ");
             const std::string above_prefix =
-                visit.side == ROOT ? visit.prefix + "  " : visit.prefix + (visit.side == BELOW ? std::string(glyphs_.bar) : "    ");
+                visit.side == ROOT
+                    ? visit.prefix + "  "
+                    : visit.prefix + (visit.side == BELOW ? std::string(glyphs_.bar) : "    ");
             // Pushed in reverse: the right subtree is drawn first, then the node, then the left.
             if (node.left != NO_NODE) pending.push_back({node.left, below_prefix, BELOW, false});
             pending.push_back({visit.node, visit.prefix, visit.side, true});
@@ -217,7 +234,12 @@ void render_text(const Picture& picture, std::string_view program, const Step& s
                  std::string& out) {
     TextView view(picture, utf8, out);
     view.title(program, step);
-    for (const PictureGroup& group : picture.groups()) view.group(group);
+    std::string name;
+    for (std::size_t g = 0; g < picture.groups().size();) {
+        const std::size_t run = groups_shown_as_one(picture, g, name);
+        view.group(picture.groups()[g], name);
+        g += run;
+    }
 }
 
 }  // namespace common

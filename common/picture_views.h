@@ -13,7 +13,7 @@ namespace common {
 // When a picture is taken: after the start-up, after a menu command, at the end.
 struct Step {
     enum Kind : std::uint8_t { START_UP, CHOICE, END } kind = START_UP;
-    std::int32_t choice = 0;  // CHOICE: the menu choice performed
+    std::int32_t choice = 0;   // CHOICE: the menu choice performed
     std::uint64_t number = 0;  // 0 for the start-up, then one more a picture
 };
 
@@ -29,6 +29,11 @@ void render_text(const Picture& picture, std::string_view program, const Step& s
 // escaped, so that no word can change the graph's shape.
 void render_dot(const Picture& picture, std::string_view program, const Step& step,
                 std::string_view dialogue, std::string& out);
+
+// How many groups from `first` on are shown as one: a run of empty numbered
+// structures of one name ("in_queues[0-9]") is said once. `name` gets the
+// name to show.
+std::size_t groups_shown_as_one(const Picture& picture, std::size_t first, std::string& name);
 
 // The first line of a pictures file.
 void render_dot_file_header(std::string_view program, std::string& out);

@@ -70,7 +70,8 @@ void Watch::mark_changes() {
             if (seen.name == name) before = &seen;
         }
         const std::uint64_t records = group.node_count + group.hidden;
-        const bool came_into_view_only = before != nullptr && before->cut && records <= before->records;
+        const bool came_into_view_only =
+            before != nullptr && before->cut && records <= before->records;
         PictureNode* nodes = picture_.all_nodes().data() + group.first_node;
         for (std::uint32_t i = 0; i < group.node_count; ++i) {
             PictureNode& node = nodes[i];
@@ -96,7 +97,8 @@ void Watch::remember() {
         const PictureNode* nodes = picture_.nodes(group);
         for (std::uint32_t i = 0; i < group.node_count; ++i) {
             std::size_t slot = slot_of(nodes[i].id, mask);
-            while (seen_[slot].id != nullptr && seen_[slot].id != nodes[i].id) slot = (slot + 1) & mask;
+            while (seen_[slot].id != nullptr && seen_[slot].id != nodes[i].id)
+                slot = (slot + 1) & mask;
             seen_[slot] = {nodes[i].id, name, nodes[i].fields_hash};
         }
     }

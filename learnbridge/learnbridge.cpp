@@ -62,6 +62,27 @@ void show_out_queues(common::Console& console, LearnbridgeState& state) {
     show_queues(console, state, &Port::out);
 }
 
+void frame_fields(common::RecordFields& fields, const BridgeFrame& frame) {
+    fields.text("Source", frame.source)
+        .text("Destination", frame.destination)
+        .text("Info", frame.info);
+}
+
+// Every port's IN and OUT queue, and the address tree.
+void draw(common::Picture& picture, const LearnbridgeState& state) {
+    for (int port = 0; port < PORT_COUNT; ++port) {
+        picture.queue("in", port, state.ports[port].in, frame_fields);
+    }
+    for (int port = 0; port < PORT_COUNT; ++port) {
+        picture.queue("out", port, state.ports[port].out, frame_fields);
+    }
+    picture.tree("address_table", -1, state.address_table,
+                 [](common::RecordFields& fields, const AddressEntry& entry) {
+                     fields.text("Utente", entry.utente, true)
+                         .number("Porta associata", shown_port(decode_port(entry.porta_associata)));
+                 });
+}
+
 constexpr common::Command<LearnbridgeState> COMMANDS[] = {
     {1, "show the learned addresses", show_table},
     {2, "queue a frame on a port", queue_frame},
@@ -70,7 +91,7 @@ constexpr common::Command<LearnbridgeState> COMMANDS[] = {
     {5, "show the OUT queues", show_out_queues},
 };
 
-constexpr common::Program<LearnbridgeState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS};
+constexpr common::Program<LearnbridgeState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS, draw};
 
 }  // namespace
 

@@ -42,6 +42,29 @@ void show_input_queues(common::Console& console, MsgsendState& state) {
     }
 }
 
+// The routing table and the input queues.
+void draw(common::Picture& picture, const MsgsendState& state) {
+    picture.table("routing_table");
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        const RouteRow& route = state.routing_table[row];
+        picture.record(&route)
+            .number("sorgente", row)
+            .text("nome", route.sorgente)
+            .number("conteggio", route.conteggio)
+            .text("0", route.destinazioni[0])
+            .text("1", route.destinazioni[1])
+            .text("2", route.destinazioni[2]);
+    }
+    for (int q = 0; q < QUEUE_COUNT; ++q) {
+        picture.queue("input_queues", q, state.input_queues[q],
+                      [](common::RecordFields& fields, const Message& message) {
+                          fields.text("Sorgente", message.sorgente)
+                              .text("Destinazione", message.destinazione)
+                              .text("Info", message.info);
+                      });
+    }
+}
+
 constexpr common::Command<MsgsendState> COMMANDS[] = {
     {1, "show the routing table", show_table},
     {2, "queue a message", queue_message},
@@ -49,7 +72,7 @@ constexpr common::Command<MsgsendState> COMMANDS[] = {
     {4, "show the input queues", show_input_queues},
 };
 
-constexpr common::Program<MsgsendState> PROGRAM{MENU_TEXTS, start_up, COMMANDS};
+constexpr common::Program<MsgsendState> PROGRAM{MENU_TEXTS, start_up, COMMANDS, draw};
 
 }  // namespace
 

@@ -52,6 +52,34 @@ void show_delivered(common::Console& console, State<Selection>& state) {
     show_out_queues(console, state.out_queues);
 }
 
+void waiting_fields(common::RecordFields& fields, const Request& request) {
+    fields.number("Selezione", request.selezione)
+        .text("Dati", *request.dati)
+        .number("Destinazione", request.destinazione);
+}
+
+void delivered_fields(common::RecordFields& fields, const Request& request) {
+    fields.number("Selezione", request.selezione).text("Dati", *request.dati);
+}
+
+void list_fields(common::RecordFields& fields, const ListEntry& entry) {
+    fields.number("Selezione", entry.selezione, true).text("Dati", *entry.dati);
+}
+
+// The input and output queues, the ordered list, and the selection, drawn by
+// its policy.
+template <class Selection>
+void draw(common::Picture& picture, const State<Selection>& state) {
+    for (int q = 0; q < QUEUE_COUNT; ++q) {
+        picture.queue("in_queues", q, state.in_queues[q], waiting_fields);
+    }
+    for (int q = 0; q < QUEUE_COUNT; ++q) {
+        picture.queue("out_queues", q, state.out_queues[q], delivered_fields);
+    }
+    picture.double_list("list_head", -1, state.list_head, list_fields);
+    state.selection.draw(picture);
+}
+
 template <class Selection>
 constexpr common::Command<State<Selection>> COMMANDS[] = {
     {1, "show the selection", show_selection<Selection>},
@@ -64,7 +92,7 @@ constexpr common::Command<State<Selection>> COMMANDS[] = {
 
 template <class Selection>
 constexpr common::Program<State<Selection>> PROGRAM{Selection::PROGRAM_TEXTS, nullptr,
-                                                    COMMANDS<Selection>};
+                                                    COMMANDS<Selection>, draw<Selection>};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console.h"
+#include "picture.h"
 #include "program.h"
 #include "requests.h"
 #include "texts.h"
@@ -43,6 +44,15 @@ struct SelectionStack {
     void file(const Request& request) { push_on_stack(stack_top, request); }
     // Choice 1.
     void show(common::Console& console) const { show_stack(console, stack_top); }
+    // The stack, for the pictures.
+    void draw(common::Picture& picture) const {
+        picture.list(
+            "stack_top", -1, stack_top,
+            [](common::RecordFields& fields, const StackEntry& entry) {
+                fields.number("Selezione", entry.selezione).text("Dati", *entry.dati);
+            },
+            common::Shape::STACK);
+    }
 };
 
 }  // namespace procdispatch

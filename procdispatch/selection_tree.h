@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "console.h"
+#include "picture.h"
 #include "program.h"
 #include "requests.h"
 #include "texts.h"
@@ -46,6 +47,13 @@ struct SelectionTree {
     void file(const Request& request) { insert_in_tree(tree_root, request); }
     // Choice 1.
     void show(common::Console& console) const { show_tree(console, tree_root); }
+    // The tree, for the pictures.
+    void draw(common::Picture& picture) const {
+        picture.tree(
+            "tree_root", -1, tree_root, [](common::RecordFields& fields, const TreeEntry& entry) {
+                fields.number("Selezione", entry.selezione, true).text("Dati", *entry.dati);
+            });
+    }
 };
 
 }  // namespace procdispatch

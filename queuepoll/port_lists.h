@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console.h"
+#include "picture.h"
 #include "program.h"
 #include "text.h"
 #include "texts.h"
@@ -54,6 +55,23 @@ struct PortSide {
     }
     // Choice 1: asks for a list number and prints that list.
     void show(common::Console& console) const;
+
+    // For the pictures: a waiting request's fields, and the ten output lists.
+    static void request_fields(common::RecordFields& fields, const PortRequest& request) {
+        fields.number("Priorita'", request.priorita)
+            .number("Porta di uscita", request.porta_uscita)
+            .text("Dati", request.dati);
+    }
+    void draw(common::Picture& picture) const {
+        for (int port = 0; port < PORT_COUNT; ++port) {
+            picture.list("output_lists", port, output_lists[port],
+                         [](common::RecordFields& fields, const PortRequest& request) {
+                             fields.number("Priorita'", request.priorita, true)
+                                 .number("Porta di uscita", request.porta_uscita)
+                                 .text("Dati", request.dati);
+                         });
+        }
+    }
 };
 
 }  // namespace queuepoll

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console.h"
+#include "picture.h"
 #include "program.h"
 #include "text.h"
 #include "texts.h"
@@ -59,6 +60,22 @@ struct ProductSide {
     void file(ProductRequest* request) { file_copy_and_delete(output_list, request); }
     // Choice 1: the whole list, or the text of an empty list.
     void show(common::Console& console) const;
+
+    // For the pictures: a waiting request's fields, and the list of copies.
+    static void request_fields(common::RecordFields& fields, const ProductRequest& request) {
+        fields.number("codice", request.codice)
+            .text("prodotto", request.prodotto)
+            .text("info", request.info)
+            .text("provenienza", request.provenienza);
+    }
+    void draw(common::Picture& picture) const {
+        picture.list("output_list", -1, output_list,
+                     [](common::RecordFields& fields, const ProductEntry& entry) {
+                         fields.number("Cod", entry.codice, true)
+                             .text("Prod", entry.prodotto)
+                             .text("Info", entry.info);
+                     });
+    }
 };
 
 }  // namespace queuepoll

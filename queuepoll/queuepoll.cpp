@@ -34,6 +34,15 @@ void poll(common::Console&, PollState<Side>& state) {
     });
 }
 
+// The input queues, numbered as the user numbers them, and the side's output.
+template <class Side>
+void draw(common::Picture& picture, const PollState<Side>& state) {
+    for (int q = 0; q < Side::QUEUE_COUNT; ++q) {
+        picture.queue("input_queues", q + 1, state.input_queues[q], Side::request_fields);
+    }
+    state.side.draw(picture);
+}
+
 template <class Side>
 constexpr common::Command<PollState<Side>> COMMANDS[] = {
     {1, "show the output", show_output<Side>},
@@ -42,7 +51,8 @@ constexpr common::Command<PollState<Side>> COMMANDS[] = {
 };
 
 template <class Side>
-constexpr common::Program<PollState<Side>> PROGRAM{Side::PROGRAM_TEXTS, nullptr, COMMANDS<Side>};
+constexpr common::Program<PollState<Side>> PROGRAM{Side::PROGRAM_TEXTS, nullptr, COMMANDS<Side>,
+                                                   draw<Side>};
 
 }  // namespace
 

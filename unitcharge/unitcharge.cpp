@@ -26,13 +26,27 @@ void show_trees(common::Console& console, UnitchargeState& state) {
     print_trees(console, state);
 }
 
+// The request queue and the four service trees, numbered by service code.
+void draw(common::Picture& picture, const UnitchargeState& state) {
+    picture.queue("request_queue", -1, state.request_queue,
+                  [](common::RecordFields& fields, const ChargeRequest& request) {
+                      fields.number("codice", request.codice).text("cognome", request.cognome);
+                  });
+    for (int k = 0; k < SERVICE_COUNT; ++k) {
+        picture.tree("service_trees", k + 1, state.service_trees[k],
+                     [](common::RecordFields& fields, const SubscriberEntry& entry) {
+                         fields.text("cognome", entry.cognome, true).number("scatti", entry.scatti);
+                     });
+    }
+}
+
 constexpr common::Command<UnitchargeState> COMMANDS[] = {
     {1, "queue a charging request", queue_request},
     {2, "charge the queue into the trees", charge_requests},
     {3, "print the trees", show_trees},
 };
 
-constexpr common::Program<UnitchargeState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS};
+constexpr common::Program<UnitchargeState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS, draw};
 
 }  // namespace
 
