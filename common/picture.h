@@ -234,6 +234,7 @@ void Picture::queue(std::string_view name, int index, const Queue<Record>& queue
     begin_group(Shape::QUEUE, name, index);
     if (queue.empty()) return;
     group().tail = queue.tail;
+    group().length = queue.length;
     chain(queue.head, fields, queue.length, queue.tail);
 }
 
