@@ -72,6 +72,7 @@ struct PictureGroup {
     bool hidden_at_least = false;  // the walk stopped: `hidden` is a lower bound
     bool ordered = false;        // records are in ascending key order (lists), search order (trees)
     const void* tail = nullptr;  // QUEUE: the record `tail` names, when not empty
+    std::uint64_t length = 0;    // QUEUE: the length the queue counts
 };
 
 // Adds the fields of one record; returned by Picture::record.
