@@ -194,6 +194,7 @@ class GoodSessionTest(Workspace):
         for markup in ("<script>alert", "<img/src", "<svg/onload", "-->", "]]>", "&amp;"):
             self.assertNotIn(markup, self.page)
         self.assertNotIn("alert(", outside)
+        self.assertIn("\\u003cscript\\u003ealert(1)\\u003c/script\\u003e", self.blob)
         self.assertEqual(len(re.findall(r"<script", self.page, re.I)), 2)
         self.assertEqual(len(re.findall(r"</script", self.page, re.I)), 2)
 
