@@ -465,7 +465,8 @@ class DevTools:
                   "os.execv(sys.argv[3], sys.argv[3:])\n")
 
     def __init__(self, folder):
-        self.log = open(folder / "chromium.log", "wb")
+        self.log_path = folder / "chromium.log"
+        self.log = open(self.log_path, "wb")
         commands_in, self.commands = os.pipe()
         self.answers, answers_out = os.pipe()
         # Above 4, so that neither lands on the other's target.
@@ -503,15 +504,20 @@ class DevTools:
         while b"\0" not in self.buffer:
             left = deadline - time.monotonic()
             if left <= 0:
-                raise AssertionError("the browser did not answer in time")
+                raise AssertionError("the browser did not answer in time" + self.log_tail())
             ready, _, _ = select.select([self.answers], [], [], left)
             if ready:
                 chunk = os.read(self.answers, 1 << 20)
                 if not chunk:
-                    raise AssertionError("the browser closed its pipe")
+                    raise AssertionError("the browser closed its pipe" + self.log_tail())
                 self.buffer += chunk
         message, self.buffer = self.buffer.split(b"\0", 1)
         return json.loads(message)
+
+    def log_tail(self):
+        self.log.flush()
+        lines = self.log_path.read_text(errors="replace").splitlines()[-15:]
+        return "".join("\n  chromium: " + line for line in lines)
 
     def send(self, method, params=None, session=None, timeout=30):
         self.last_id += 1
