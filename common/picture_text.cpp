@@ -60,7 +60,7 @@ class TextView {
             const auto byte = static_cast<unsigned char>(c);
             if (byte < 0x20 || byte == 0x7F) {
                 if (utf8_) {
-                    append_latin1_as_utf8(text.substr(&c - text.data(), 1), false, out_);
+                    append_latin1_as_utf8(std::string_view(&c, 1), false, out_);
                 } else {
                     out_.push_back('?');
                 }
