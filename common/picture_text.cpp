@@ -54,11 +54,12 @@ class TextView {
     }
 
   private:
-    // Latin-1 bytes as the terminal takes them; control bytes made visible.
+    // Latin-1 bytes as the terminal takes them; control bytes (C0, DEL and
+    // C1, whose 0x9B a terminal may take for CSI) made visible.
     void bytes(std::string_view text) {
         for (const char c : text) {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte == 0x7F) {
+            if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
                 if (utf8_) {
                     append_latin1_as_utf8(std::string_view(&c, 1), false, out_);
                 } else {
@@ -221,6 +222,8 @@ void append_latin1_as_utf8(std::string_view bytes, bool keep_layout, std::string
             out.push_back(static_cast<char>(0xE0 | picture >> 12));
             out.push_back(static_cast<char>(0x80 | (picture >> 6 & 0x3F)));
             out.push_back(static_cast<char>(0x80 | (picture & 0x3F)));
+        } else if (byte >= 0x80 && byte < 0xA0) {
+            out.append("\uFFFD");  // a C1 control: no picture of its own
         } else if (byte >= 0x80) {
             out.push_back(static_cast<char>(0xC0 | byte >> 6));
             out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));

@@ -39,7 +39,8 @@ std::size_t groups_shown_as_one(const Picture& picture, std::size_t first, std::
 void render_dot_file_header(std::string_view program, std::string& out);
 
 // Appends `bytes` (Latin-1) as UTF-8, control bytes (but tab and newline, when
-// `keep_layout`) as their Unicode control pictures.
+// `keep_layout`) as their Unicode control pictures, and the C1 controls
+// (0x80-0x9F), which have none, as U+FFFD.
 void append_latin1_as_utf8(std::string_view bytes, bool keep_layout, std::string& out);
 
 }  // namespace common
