@@ -139,6 +139,7 @@ Console::~Console() {
 void Console::write_through(std::string_view bytes) {
     flush();
     if (bytes.size() > BUFFER_SIZE) {
+        if (dialogue_ != nullptr) dialogue_->append(bytes);
         write_out(bytes.data(), bytes.size());
         return;
     }
@@ -207,8 +208,10 @@ std::string_view Console::decimal(long long value, std::size_t zero_width, char 
 
 void Console::flush() {
     if (out_used_ == 0) return;
+    copy_dialogue();
     write_out(out_, out_used_);
     out_used_ = 0;
+    dialogue_from_ = 0;
 }
 
 void Console::write_out(const char* bytes, std::size_t count) {
@@ -323,9 +326,15 @@ bool Console::beyond_latin1(std::size_t start, std::size_t end) const {
 void Console::echo(std::string_view bytes) {
     if (options_.echo) {
         write(bytes);
-    } else if (dialogue_ != nullptr) {
-        dialogue_->append(bytes);  // the dialogue of a picture reads as a typed one
+    } else if (dialogue_ != nullptr) [[unlikely]] {
+        echo_into_dialogue(bytes);
     }
+}
+
+// Out of line: a token read with no one watching costs one test more, no call.
+void Console::echo_into_dialogue(std::string_view bytes) {
+    copy_dialogue();  // the dialogue of a picture reads as a typed one
+    dialogue_->append(bytes);
 }
 
 void Console::next_token() {

@@ -73,16 +73,23 @@ class Console {
 
     // The watch that takes pictures of the program's structures (--show,
     // --pictures, the fuzz targets' checks), or null. When it wants the
-    // dialogue, every byte written and every token read is copied to it too.
+    // dialogue, every byte written and every token read is copied to it too:
+    // output as it leaves the buffer, so writing stays a copy into the buffer.
     void watch(Watch* watch, std::string* dialogue) {
         watch_ = watch;
         dialogue_ = dialogue;
+        dialogue_from_ = out_used_;
     }
     Watch* watcher() const { return watch_; }
+    // Brings the watch's copy of the dialogue up to everything written so far.
+    void copy_dialogue() {
+        if (dialogue_ == nullptr) return;
+        dialogue_->append(out_ + dialogue_from_, out_used_ - dialogue_from_);
+        dialogue_from_ = out_used_;
+    }
 
     // ---- output ----
     void write(std::string_view bytes) {
-        if (dialogue_ != nullptr) dialogue_->append(bytes);
         if (bytes.size() > BUFFER_SIZE - out_used_) return write_through(bytes);
         std::memcpy(out_ + out_used_, bytes.data(), bytes.size());
         out_used_ += bytes.size();
@@ -195,6 +202,7 @@ class Console {
     void decode_utf8_input(bool more_may_follow);
     bool beyond_latin1(std::size_t start, std::size_t end) const;
     void echo(std::string_view bytes);
+    [[gnu::noinline]] void echo_into_dialogue(std::string_view bytes);
     void write_out(const char* bytes, std::size_t count);
     void write_fd(const char* bytes, std::size_t count);
     void write_through(
@@ -212,6 +220,7 @@ class Console {
     bool output_lost_ = false;  // a write failed: the rest of the output is dropped
     Watch* watch_ = nullptr;
     std::string* dialogue_ = nullptr;  // the watch's copy of the dialogue, echo included
+    std::size_t dialogue_from_ = 0;    // the buffered output not yet copied to it
     Driver driver_;
     Sink output_sink_;  // takes the output of an in-memory console instead of sink_
     ConsoleOptions options_;

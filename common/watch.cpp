@@ -106,6 +106,7 @@ void Watch::remember() {
 
 void Watch::end(Console& console, Step::Kind kind, std::int32_t choice) {
     const Step step{kind, choice, steps_++};
+    console.copy_dialogue();
     mark_changes();
     remember();
     if (check_) check_(picture_, step);
