@@ -25,7 +25,8 @@ class DotView {
         if (group.node_count == 0) out_.append("\\n(empty)");
         out_.append("\"];\n");
         const PictureNode* nodes = picture_.nodes(group);
-        for (std::uint32_t i = 0; i < group.node_count; ++i) record(i, nodes[i]);
+        const bool row = group.shape == Shape::TABLE;
+        for (std::uint32_t i = 0; i < group.node_count; ++i) record(i, nodes[i], row);
         if (group.node_count > 0) {
             if (group.shape == Shape::TABLE) {
                 table(group);
@@ -93,8 +94,11 @@ class DotView {
         }
     }
 
-    void record(std::uint32_t i, const PictureNode& shown) {
+    // A record is a column of label|value lines; a table's row is the same
+    // turned on its side (the outer braces), its labels above its values.
+    void record(std::uint32_t i, const PictureNode& shown, bool row) {
         out_.append("    ").append(node(i)).append(" [shape=record, label=\"");
+        if (row) out_.push_back('{');
         const PictureField* fields = picture_.fields(shown);
         for (std::uint32_t f = 0; f < shown.field_count; ++f) {
             if (f > 0) out_.push_back('|');
@@ -104,6 +108,7 @@ class DotView {
             field_text(picture_.value(fields[f]));
             out_.push_back('}');
         }
+        if (row) out_.push_back('}');
         out_.push_back('"');
         if (shown.changed) out_.append(CHANGED_STYLE);
         out_.append("];\n");
@@ -129,12 +134,13 @@ class DotView {
         return cut;
     }
 
-    // Rows one under another, in the order of the table.
+    // Rows one under another, in the order of the table: all in one rank,
+    // which Graphviz stacks bottom up, so the last row is named first.
     void table(const PictureGroup& group) {
-        for (std::uint32_t i = 1; i < group.node_count; ++i) {
-            out_.append("    ").append(node(i - 1)).append(" -> ").append(node(i));
-            out_.append(" [style=invis];\n");
-        }
+        out_.append("    { rank=same;");
+        for (std::uint32_t i = group.node_count; i-- > 0;)
+            out_.append(" ").append(node(i)).append(";");
+        out_.append(" }\n");
         out_.append("    ").append(owner()).append(" -> ").append(node(0));
         out_.append(" [style=invis];\n");
     }
