@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Regenerates README.md's example sessions: each example's input is piped
 through the built program with --echo, so the answers show inline after the
-prompts that asked for them, and the transcript replaces the old one.
+prompts that asked for them, and the transcript replaces the old one. The
+README's picture, docs/tollgate-step.svg, is one step of the tollgate example
+drawn with --pictures and rendered by Graphviz's dot.
 
     bench/readme_examples.py BUILD_DIR README.md
 
@@ -11,6 +13,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 EXAMPLES = [
     ("tollgate",
@@ -67,8 +70,32 @@ def transcript(build_dir, program, session):
     return done.stdout.decode("latin-1")
 
 
+# The step of the tollgate example that README.md shows: after the exit request.
+PICTURE_STEP = 5
+
+
+def picture(build_dir, session, svg_path):
+    """Renders step PICTURE_STEP of the session's pictures into svg_path."""
+    with tempfile.TemporaryDirectory() as scratch:
+        dot_path = os.path.join(scratch, "pictures.dot")
+        env = dict(os.environ, TZ="UTC", LC_ALL="C")
+        subprocess.run([os.path.join(build_dir, "bin", "tollgate"), "--pictures", dot_path],
+                       input=session.encode(), stdout=subprocess.DEVNULL, env=env, check=True)
+        with open(dot_path, encoding="utf-8") as f:
+            text = f.read()
+    steps = re.split(r"(?m)^(?=// step )", text)
+    chosen = next(s for s in steps if s.startswith(f"// step {PICTURE_STEP}:"))
+    graph = chosen[chosen.index("digraph"):]
+    svg = subprocess.run(["dot", "-Tsvg"], input=graph.encode(), capture_output=True, check=True)
+    with open(svg_path, "wb") as f:
+        f.write(svg.stdout)
+
+
 def main():
     build_dir, readme = sys.argv[1], sys.argv[2]
+    docs = os.path.join(os.path.dirname(os.path.abspath(readme)), "docs")
+    os.makedirs(docs, exist_ok=True)
+    picture(build_dir, EXAMPLES[0][2], os.path.join(docs, "tollgate-step.svg"))
     parts = []
     for program, story, session in EXAMPLES:
         out = transcript(build_dir, program, session)
