@@ -121,13 +121,13 @@ class DotView {
     }
 
     std::string null_point(std::string_view suffix) {
-        const std::string point = name('z', suffix);
+        std::string point = name('z', suffix);
         out_.append("    ").append(point).append(" [shape=point, width=0.06];\n");
         return point;
     }
 
     std::string more(const PictureGroup& group) {
-        const std::string cut = name('c');
+        std::string cut = name('c');
         out_.append("    ").append(cut).append(" [shape=plaintext, label=\"\u2026 ");
         if (group.hidden_at_least) out_.append("over ");
         out_.append(std::to_string(group.hidden)).append(" more \u2026\"];\n");
