@@ -1,12 +1,20 @@
 // The edges every program shares, tried on the real tollgate: the command
-// line, a UTF-8 terminal, the last line at a terminal and a reader that goes away.
+// line, a UTF-8 terminal, the last line at a terminal, a reader that goes
+// away, and the pictures (--show, --pictures).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include "picture_views.h"
 #include "pipe_session.h"
 #include "terminal_session.h"
 
@@ -23,21 +31,62 @@ class Entry : public ::testing::Test {
 
 const std::string STARTUP = "2 5 10 3 7 27\n";
 const std::string MENU_END = "\t\t0- EXIT.";
+const std::string USAGE =
+    "Usage: tollgate [--echo] [--show] [--pictures FILE] | --help | --version\n";
+
+// A directory of the test's own, removed with everything in it.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = ::testing::TempDir() + "entry_test_XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+  private:
+    std::string path_;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 TEST_F(Entry, HelpVersionAndUnknownArguments) {
     struct Case {
         const char* id;
         std::vector<std::string> arguments;
         int status;
-        const char* out_starts;  // standard output begins with this
-        const char* err_starts;  // standard error begins with this
+        std::string out_starts;  // standard output begins with this
+        std::string err_starts;  // standard error begins with this
     };
+    const TempDir dir;
     const Case cases[] = {
-        {"a1", {"--help"}, 0, "Usage: tollgate [--echo | --help | --version]\n", ""},
+        {"a1", {"--help"}, 0, USAGE, ""},
         {"a2", {"--version"}, 0, "tollgate (switchsim) ", ""},
-        {"a3", {"--bogus"}, 2, "", "tollgate: unknown argument '--bogus'\n\nUsage: tollgate"},
+        {"a3", {"--bogus"}, 2, "", "tollgate: unknown argument '--bogus'\n\n" + USAGE},
         {"a4", {"-"}, 2, "", "tollgate: unknown argument '-'\n"},
         {"a5", {"--echo", "extra"}, 2, "", "tollgate: unknown argument 'extra'\n"},
+        {"a6", {"--show", "--show"}, 2, "", "tollgate: repeated argument '--show'\n\n" + USAGE},
+        {"a7",
+         {"--echo", "--show", "--echo"},
+         2,
+         "",
+         "tollgate: repeated argument '--echo'\n\n" + USAGE},
+        // Refused before any file is opened: neither is made.
+        {"a8",
+         {"--pictures", dir / "a.dot", "--pictures", dir / "b.dot"},
+         2,
+         "",
+         "tollgate: repeated argument '--pictures'\n\n" + USAGE},
+        {"a9", {"--pictures"}, 2, "", "tollgate: '--pictures' needs a FILE\n\n" + USAGE},
+        {"a10", {"--show", "--pictures"}, 2, "", "tollgate: '--pictures' needs a FILE\n\n" + USAGE},
     };
     for (const Case& c : cases) {
         const test_support::PipeResult result =
@@ -49,8 +98,11 @@ TEST_F(Entry, HelpVersionAndUnknownArguments) {
             EXPECT_EQ(result.output, "") << c.id;  // the menu never starts
         }
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.dot"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.dot"));
     const std::string help = test_support::run_piped(PROGRAM, "", {"--help"}).output;
-    for (const char* part : {"toll barrier", "standard input", "--echo", "README"}) {
+    for (const char* part :
+         {"toll barrier", "standard input", "--echo", "--show", "--pictures FILE", "README"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
 }
@@ -134,6 +186,230 @@ TEST_F(Entry, AReaderThatGoesAwayEndsTheProgramAtOnce) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
+}
+
+// ---- the pictures ----
+
+// No clock text in its output, so that two runs of it write the same bytes:
+// two vehicles (one plate in Latin-1), a word and a number that name no
+// command, the table, the sort and an exit request.
+const std::string SESSION = STARTUP + "2 1 AB123CD\n2 0 \xE0Z9\nx\n9\n1\n3\n5 AB123CD 0\n0\n";
+
+TEST_F(Entry, ShowAndPicturesChangeNoByteOfTheOutput) {
+    const TempDir dir;
+    const std::string file = dir / "p.dot";
+    const std::string plain = test_support::run_piped(PROGRAM, SESSION).output;
+    const std::string echoed = test_support::run_piped(PROGRAM, SESSION, {"--echo"}).output;
+    struct Case {
+        std::vector<std::string> arguments;
+        bool echo, show, pictures;
+    };
+    const Case cases[] = {
+        {{"--show"}, false, true, false},
+        {{"--pictures", file}, false, false, true},
+        {{"--show", "--pictures", file}, false, true, true},
+        {{"--pictures", file, "--show"}, false, true, true},
+        {{"--echo", "--show"}, true, true, false},
+        {{"--pictures", file, "--echo"}, true, false, true},
+        {{"--show", "--echo", "--pictures", file}, true, true, true},
+        {{"--pictures", file, "--show", "--echo"}, true, true, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        std::string id;
+        for (const std::string& argument : c.arguments) id.append(argument).append(" ");
+        const test_support::PipeResult result =
+            test_support::run_piped(PROGRAM, SESSION, c.arguments);
+        EXPECT_EQ(result.exit_status, 0) << id;
+        EXPECT_EQ(result.output, c.echo ? echoed : plain) << id;
+        if (c.show) {
+            EXPECT_NE(result.errors.find(" tollgate "), std::string::npos) << id << result.errors;
+            // The start-up and five commands; at the end the terminal has seen it all.
+            EXPECT_NE(result.errors.find("step 5"), std::string::npos) << id << result.errors;
+            EXPECT_EQ(result.errors.find("step 6"), std::string::npos) << id << result.errors;
+        } else {
+            EXPECT_EQ(result.errors, "") << id;
+        }
+        EXPECT_EQ(std::filesystem::exists(file), c.pictures) << id;
+    }
+}
+
+TEST_F(Entry, APicturesFileThatCannotBeWritten) {
+    // Not even opened: refused before the first prompt.
+    struct Refused {
+        std::string path;
+        int error;
+    };
+    const TempDir dir;
+    const Refused refused[] = {
+        {"/nonexistent-dir/x.dot", ENOENT},
+        {dir / "", EISDIR},
+    };
+    for (const Refused& r : refused) {
+        const test_support::PipeResult result =
+            test_support::run_piped(PROGRAM, SESSION, {"--pictures", r.path});
+        EXPECT_EQ(result.exit_status, 2) << r.path;
+        EXPECT_EQ(result.output, "") << r.path;
+        EXPECT_EQ(result.errors,
+                  "tollgate: cannot write '" + r.path + "': " + std::strerror(r.error) + "\n");
+    }
+    // Opened, but every write fails: the dialogue goes on as if nothing were
+    // asked, and the failure is said once, whether it comes at the end or
+    // when the pictures fill their buffer half-way through a long session.
+    std::string long_session = STARTUP;
+    for (int i = 0; i < 300; ++i) long_session += "1\n";
+    long_session += "0\n";
+    for (const std::string& input : {SESSION, long_session}) {
+        const test_support::PipeResult full =
+            test_support::run_piped(PROGRAM, input, {"--echo", "--pictures", "/dev/full"});
+        EXPECT_EQ(full.exit_status, 0);
+        EXPECT_EQ(full.output, test_support::run_piped(PROGRAM, input, {"--echo"}).output);
+        EXPECT_EQ(full.errors, "tollgate: cannot write '/dev/full': " +
+                                   std::string(std::strerror(ENOSPC)) + "; no more pictures\n");
+    }
+}
+
+// Runs `dot -Tsvg` on a file; dot's status, and the SVG and complaints it wrote.
+struct DotRun {
+    int status;
+    std::string svg, errors;
+};
+DotRun run_dot(const std::string& path) {
+    const std::string command =
+        "dot -Tsvg '" + path + "' > '" + path + ".svg' 2> '" + path + ".err'";
+    return {std::system(command.c_str()), read_file(path + ".svg"), read_file(path + ".err")};
+}
+
+TEST_F(Entry, APicturesFileHoldsEveryStepWithItsDialogue) {
+    const bool dot = std::system("command -v dot > /dev/null 2>&1") == 0;
+    const TempDir dir;
+    const std::string file = dir / "p.dot";
+    struct Case {
+        const char* id;
+        std::string input;
+        bool echo;  // --echo in the same run; otherwise a run with it alone is the reference
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"p1",
+         SESSION,
+         false,
+         {"start-up", "choice 2", "choice 2", "choice 1", "choice 3", "choice 5", "end"}},
+        // The list and the charge print the clock: the same run's output is the reference.
+        {"p2",
+         STARTUP + "2 1 AB123CD\n3\n4\n5 AB123CD 0\n6\n0\n",
+         true,
+         {"start-up", "choice 2", "choice 3", "choice 4", "choice 5", "choice 6", "end"}},
+        // The input ends at a prompt: the last piece of dialogue has no newline.
+        {"p3", STARTUP + "2 1\n", false, {"start-up", "end"}},
+        {"p4", "2 5\n", false, {"end"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--pictures", file};
+        if (c.echo) arguments.insert(arguments.begin(), "--echo");
+        const test_support::PipeResult run = test_support::run_piped(PROGRAM, c.input, arguments);
+        ASSERT_EQ(run.exit_status, 0) << c.id;
+        const std::string echoed =
+            c.echo ? run.output : test_support::run_piped(PROGRAM, c.input, {"--echo"}).output;
+        const std::string pictures = read_file(file);
+        ASSERT_TRUE(pictures.starts_with("// switchsim pictures: tollgate\n")) << c.id;
+
+        std::vector<std::string> steps;
+        std::string dialogue;
+        std::size_t graphs = 0;
+        std::istringstream lines(pictures);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string header = "// step " + std::to_string(steps.size()) + ": ";
+            if (line.starts_with(header)) steps.push_back(line.substr(header.size()));
+            if (line.starts_with("//|")) dialogue.append(line.substr(3)).append("\n");
+            if (line.starts_with("//+")) dialogue.append(line.substr(3));
+            if (line.starts_with("digraph ")) ++graphs;
+        }
+        EXPECT_EQ(steps, c.steps) << c.id;
+        EXPECT_EQ(graphs, c.steps.size()) << c.id;
+        std::string expected;  // the file is UTF-8, the dialogue Latin-1
+        common::append_latin1_as_utf8(echoed, true, expected);
+        EXPECT_EQ(dialogue, expected) << c.id;
+        if (dot) {
+            const DotRun drawn = run_dot(file);
+            EXPECT_EQ(drawn.status, 0) << c.id << drawn.errors;
+            EXPECT_EQ(drawn.errors, "") << c.id;
+            std::size_t svgs = 0;
+            for (std::size_t at = drawn.svg.find("</svg>"); at != std::string::npos;
+                 at = drawn.svg.find("</svg>", at + 1)) {
+                ++svgs;
+            }
+            EXPECT_EQ(svgs, c.steps.size()) << c.id;
+        }
+    }
+    if (!dot) GTEST_SKIP() << "Graphviz dot is not installed: the graphs were not drawn";
+}
+
+TEST_F(Entry, ShowDrawsAfterTheCommandsOutputInTheTerminalsEncoding) {
+    // The terminal harness starts the program bare: a script adds the option.
+    const TempDir dir;
+    const std::string shown = dir / "tollgate-show";
+    std::ofstream(shown) << "#!/bin/sh\nexec '" << PROGRAM << "' --show\n";
+    std::filesystem::permissions(shown, std::filesystem::perms::owner_all);
+    const std::string rows =
+        "barriers\n"
+        "  casello  distanza  numero di caselli\n"
+        "  0        5         0                \n"
+        "  1        10        0                \n"
+        "  2        0         3                \n"
+        "  3        7         0                \n"
+        "  4        27        0                \n"
+        "booth_queues  empty\n"
+        "exit_queue  empty\n"
+        "shared_list  empty\n";
+    struct Case {
+        const char* locale;
+        std::string table_end;   // the last line choice 1 prints
+        std::string title;       // each picture's title, to its step's number
+        std::string title_rest;  // the rest of choice 1's title
+        std::string queued;      // how the vehicle queued by choice 2 is drawn
+        std::string queued_end;
+    };
+    const Case cases[] = {
+        {"LANG=C.UTF-8", "barriera \xC3\xA8 3 \n", "\u2500\u2500 tollgate \u00B7 step ",
+         " \u00B7 choice 1 \u2500\u2500 (* changed by this step)\n",
+         "booth_queues[1]  head \u2192 [Targa=AB123CD, Ingresso=2, Tempo ingresso=",
+         "]* \u2190 tail\n"},
+        {"LC_ALL=C", "barriera \xE8 3 \n", "-- tollgate - step ",
+         " - choice 1 -- (* changed by this step)\n",
+         "booth_queues[1]  head -> [Targa=AB123CD, Ingresso=2, Tempo ingresso=", "]* <- tail\n"},
+    };
+    for (const Case& c : cases) {
+        const test_support::TerminalResult result =
+            test_support::run_on_terminal(shown, STARTUP + "1\n2 1 AB123CD\n0\n", {c.locale});
+        EXPECT_EQ(result.exit_status, 0) << c.locale;
+        const std::string& out = result.output;
+        // After the start-up's last answer, before the first menu.
+        EXPECT_NE(out.find("barriera 4\n" + c.title + "0"), std::string::npos) << c.locale << out;
+        // After choice 1's table, before the next menu: the whole picture.
+        EXPECT_NE(out.find(c.table_end + c.title + "1" + c.title_rest + rows + "\n MAIN MENU'"),
+                  std::string::npos)
+            << c.locale << out;
+        const std::size_t queued = out.find(c.queued);
+        ASSERT_NE(queued, std::string::npos) << c.locale << out;
+        EXPECT_TRUE(out.substr(queued, out.find('\n', queued) + 1 - queued).ends_with(c.queued_end))
+            << c.locale << out;
+        // Three pictures, the last at choice 2; none at the end.
+        std::vector<std::string> pictures;
+        for (std::size_t at = out.find(c.title); at != std::string::npos;
+             at = out.find(c.title, at + 1)) {
+            pictures.push_back(out.substr(at, out.find("\n MAIN MENU'", at) - at));
+        }
+        ASSERT_EQ(pictures.size(), 3u) << c.locale << out;
+        EXPECT_TRUE(pictures[2].starts_with(c.title + "2")) << c.locale << out;
+        if (c.title.starts_with("--")) {  // plain ASCII: no arrow or box line
+            for (const std::string& picture : pictures) {
+                for (const char byte : picture) {
+                    ASSERT_LT(static_cast<unsigned char>(byte), 0x80) << picture;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
