@@ -50,9 +50,10 @@ class DotView {
     std::string owner() const { return name('g'); }
     std::string node(std::uint32_t i) const { return name('n', std::to_string(i)); }
 
-    // Text inside a double-quoted DOT string. Graphviz reads "&lt;" or "&#65;"
-    // in a label as the character it names: '&' is written as "&amp;".
-    void quoted(std::string_view text) {
+    // Text inside a double-quoted DOT string, with a backslash before each of
+    // `escaped`. Graphviz reads "&lt;" or "&#65;" in a label as the character
+    // it names: '&' is written as "&amp;".
+    void escape(std::string_view text, std::string_view escaped) {
         std::string utf8;
         append_latin1_as_utf8(text, false, utf8);
         for (const char c : utf8) {
@@ -60,39 +61,14 @@ class DotView {
                 out_.append("&amp;");
                 continue;
             }
-            if (c == '"' || c == '\\') out_.push_back('\\');
+            if (escaped.find(c) != std::string_view::npos) out_.push_back('\\');
             out_.push_back(c);
         }
     }
-
-    // Text inside a record label, where braces, bars, angle brackets and
-    // blanks have meanings of their own: every one of them escaped, and '&'
-    // as in quoted().
-    void field_text(std::string_view text) {
-        std::string utf8;
-        append_latin1_as_utf8(text, false, utf8);
-        for (const char c : utf8) {
-            if (c == '&') {
-                out_.append("&amp;");
-                continue;
-            }
-            switch (c) {
-                case '"':
-                case '\\':
-                case '{':
-                case '}':
-                case '|':
-                case '<':
-                case '>':
-                case ' ':
-                    out_.push_back('\\');
-                    break;
-                default:
-                    break;
-            }
-            out_.push_back(c);
-        }
-    }
+    void quoted(std::string_view text) { escape(text, "\"\\"); }
+    // In a record label braces, bars, angle brackets and blanks have meanings
+    // of their own: every one of them is escaped too.
+    void field_text(std::string_view text) { escape(text, "\"\\{}|<> "); }
 
     // A record is a column of label|value lines; a table's row is the same
     // turned on its side (the outer braces), its labels above its values.
