@@ -81,6 +81,8 @@ class Console {
         dialogue_from_ = out_used_;
     }
     Watch* watcher() const { return watch_; }
+    // Whether what has left the buffer so far ends a line (or nothing has).
+    bool output_ends_line() const { return last_out_ == '\n'; }
     // Brings the watch's copy of the dialogue up to everything written so far.
     void copy_dialogue() {
         if (dialogue_ == nullptr) return;

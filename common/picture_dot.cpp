@@ -33,7 +33,7 @@ class DotView {
             } else if (group.shape == Shape::TREE) {
                 tree(group, nodes);
             } else {
-                chain(group);
+                chain(group, nodes);
             }
         }
         out_.append("  }\n");
@@ -121,14 +121,12 @@ class DotView {
         out_.append(" [style=invis];\n");
     }
 
-    void chain(const PictureGroup& group) {
+    void chain(const PictureGroup& group, const PictureNode* nodes) {
         const bool stack = group.shape == Shape::STACK;
-        const bool doubly = group.shape == Shape::DOUBLE_LIST;
         edge(owner(), node(0), stack ? "top" : "head");
         std::string previous = node(0);
         auto link = [&](const std::string& to) {
             edge(previous, to, "next");
-            if (doubly) edge(to, previous, "prev", ", style=dashed, constraint=false");
             previous = to;
         };
         for (std::uint32_t i = 1; i <= group.node_count; ++i) {
@@ -136,9 +134,30 @@ class DotView {
             if (i < group.node_count) link(node(i));
         }
         if (!group.hidden_at_least) edge(previous, null_point("end"), "next");
-        if (doubly) edge(node(0), null_point("start"), "prev", ", style=dashed");
+        if (group.shape == Shape::DOUBLE_LIST) prev_links(group, nodes);
         if (group.shape == Shape::QUEUE) {
             edge(owner(), node(group.node_count - 1), "tail", ", style=dashed");
+        }
+    }
+
+    // Each record's `prev` drawn where it points: a record shown, null, the
+    // records beyond the cut, or somewhere this picture does not show.
+    void prev_links(const PictureGroup& group, const PictureNode* nodes) {
+        for (std::uint32_t i = 0; i < group.node_count; ++i) {
+            std::string to;
+            if (nodes[i].prev == nullptr) {
+                to = null_point("prev" + std::to_string(i));
+            } else {
+                for (std::uint32_t j = 0; j < group.node_count && to.empty(); ++j) {
+                    if (nodes[j].id == nodes[i].prev) to = node(j);
+                }
+            }
+            if (to.empty() && i == group.cut_at && group.hidden > 0) to = name('c');
+            if (to.empty()) {
+                to = name('u', std::to_string(i));
+                out_.append("    ").append(to).append(" [shape=plaintext, label=\"?\"];\n");
+            }
+            edge(node(i), to, "prev", ", style=dashed, constraint=false");
         }
     }
 

@@ -92,26 +92,26 @@ class TextView {
         out_.append(std::to_string(group.hidden)).append(" more ").append(glyphs_.dots);
     }
 
+    // A doubly linked list's records are joined both ways only where the
+    // later one's `prev` names the earlier one.
     void chain(const PictureGroup& group) {
         const PictureNode* nodes = picture_.nodes(group);
-        const bool queue = group.shape == Shape::QUEUE;
-        const std::string_view link = group.shape == Shape::DOUBLE_LIST ? glyphs_.both : glyphs_.to;
+        const bool doubly = group.shape == Shape::DOUBLE_LIST;
         out_.append("  ").append(group.shape == Shape::STACK ? "top" : "head").append(glyphs_.to);
-        bool first_item = true;
-        auto separate = [&] {
-            if (!first_item) out_.append(link);
-            first_item = false;
-        };
         for (std::uint32_t i = 0; i <= group.node_count; ++i) {
-            if (i == group.cut_at && group.hidden > 0) {
-                separate();
+            const bool cut_here = i == group.cut_at && group.hidden > 0;
+            if (cut_here) {
+                if (i > 0) out_.append(doubly ? glyphs_.both : glyphs_.to);
                 more(group);
             }
             if (i == group.node_count) break;
-            separate();
+            if (i > 0 || cut_here) {
+                const bool both = doubly && (cut_here || nodes[i].prev == nodes[i - 1].id);
+                out_.append(both ? glyphs_.both : glyphs_.to);
+            }
             record(nodes[i]);
         }
-        if (queue) {
+        if (group.shape == Shape::QUEUE) {
             out_.append(glyphs_.from).append("tail");
         } else if (!group.hidden_at_least) {
             out_.append(glyphs_.to).append("null");
@@ -138,7 +138,7 @@ class TextView {
         auto cell = [&](std::string_view text, std::size_t column) {
             out_.append("  ");
             bytes(text);
-            out_.append(widths[column] - text.size(), ' ');
+            if (column + 1 < widths.size()) out_.append(widths[column] - text.size(), ' ');
         };
         const PictureField* first = picture_.fields(nodes[0]);
         for (std::uint32_t f = 0; f < nodes[0].field_count; ++f) cell(picture_.label(first[f]), f);

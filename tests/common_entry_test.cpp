@@ -354,11 +354,11 @@ TEST_F(Entry, ShowDrawsAfterTheCommandsOutputInTheTerminalsEncoding) {
     const std::string rows =
         "barriers\n"
         "  casello  distanza  numero di caselli\n"
-        "  0        5         0                \n"
-        "  1        10        0                \n"
-        "  2        0         3                \n"
-        "  3        7         0                \n"
-        "  4        27        0                \n"
+        "  0        5         0\n"
+        "  1        10        0\n"
+        "  2        0         3\n"
+        "  3        7         0\n"
+        "  4        27        0\n"
         "booth_queues  empty\n"
         "exit_queue  empty\n"
         "shared_list  empty\n";

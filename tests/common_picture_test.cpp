@@ -305,8 +305,8 @@ TEST(PictureText, DrawsEveryShapeInUtf8AndInAscii) {
         {false,
          "-- fix - step 1 - choice 2 -- (* changed by this step)\n"
          "barriers\n"
-         "  casello  distanza  nome           \n"
-         "  0        5         Forl\xEC          \n"
+         "  casello  distanza  nome\n"
+         "  0        5         Forl\xEC\n"
          "  1        120       Reggio_Calabria *\n"
          "q  head -> [k=1, w=a] -> [k=2, w=b] <- tail\n"
          "shared  empty\n"
@@ -325,8 +325,8 @@ TEST(PictureText, DrawsEveryShapeInUtf8AndInAscii) {
         {true,
          "\u2500\u2500 fix \u00B7 step 1 \u00B7 choice 2 \u2500\u2500 (* changed by this step)\n"
          "barriers\n"
-         "  casello  distanza  nome           \n"
-         "  0        5         Forl\u00EC          \n"
+         "  casello  distanza  nome\n"
+         "  0        5         Forl\u00EC\n"
          "  1        120       Reggio_Calabria *\n"
          "q  head \u2192 [k=1, w=a] \u2192 [k=2, w=b] \u2190 tail\n"
          "shared  empty\n"
@@ -373,6 +373,20 @@ TEST(PictureText, ATreeCutShowsWhereItsBranchesGoOn) {
               "  ... 4 more ...\n");
 }
 
+// A doubly linked list is drawn joined both ways only where `prev` says so:
+// a broken back link shows, in the text and in the graph.
+TEST(PictureViews, ABrokenPrevLinkShows) {
+    std::vector<Rec> records = linked(3);
+    records[2].prev = &records[0];  // should name records[1]
+    Picture picture;
+    picture.double_list("d", -1, &records[0], KEY);
+    EXPECT_EQ(text_body(picture), "d  head -> [k=1] <-> [k=2] -> [k=3] -> null\n");
+    std::string dot;
+    common::render_dot(picture, "fix", Step{}, "", dot);
+    EXPECT_NE(dot.find("n0_2 -> n0_0 [label=\"prev\""), std::string::npos) << dot;
+    EXPECT_NE(dot.find("n0_1 -> n0_0 [label=\"prev\""), std::string::npos) << dot;
+}
+
 TEST(PictureText, ControlBytesNeverReachTheTerminalRaw) {
     struct Case {
         const char* id;
@@ -400,9 +414,8 @@ TEST(PictureText, ControlBytesNeverReachTheTerminalRaw) {
             picture.record(&rec).text(c.word, "v");  // a label goes the same way
             const std::string& shown = utf8 ? c.utf8 : c.ascii;
             const std::string to = utf8 ? " \u2192 " : " -> ";
-            EXPECT_EQ(text_body(picture, utf8), "l  head" + to + "[w=" + shown + "]" + to +
-                                                    "null\nt\n  " + shown + "\n  v" +
-                                                    std::string(c.word.size() - 1, ' ') + "\n")
+            EXPECT_EQ(text_body(picture, utf8),
+                      "l  head" + to + "[w=" + shown + "]" + to + "null\nt\n  " + shown + "\n  v\n")
                 << c.id << (utf8 ? " UTF-8" : " ASCII");
         }
     }
