@@ -212,10 +212,11 @@ void Picture::chain(const Record* first, const Fields& fields, std::size_t lengt
         }
         return;
     }
-    ring_.assign(limits_.last, nullptr);
+    const std::size_t ring = limits_.last > 0 ? limits_.last : 1;  // a ring of none still takes one
+    ring_.assign(ring, nullptr);
     std::size_t beyond = 0;  // records after the first ones
     for (; record != nullptr && walked < limits_.walk; record = record->next, ++walked) {
-        ring_[beyond++ % limits_.last] = record;
+        ring_[beyond++ % ring] = record;
     }
     if (record != nullptr) {  // the walk stopped short of the end
         group().hidden = beyond;
@@ -225,7 +226,7 @@ void Picture::chain(const Record* first, const Fields& fields, std::size_t lengt
     const std::size_t last = beyond < limits_.last ? beyond : limits_.last;
     group().hidden = beyond - last;
     for (std::size_t i = beyond - last; i < beyond; ++i) {
-        chain_node(static_cast<const Record*>(ring_[i % limits_.last]), fields);
+        chain_node(static_cast<const Record*>(ring_[i % ring]), fields);
     }
 }
 
@@ -233,9 +234,9 @@ template <class Record, class Fields>
 void Picture::queue(std::string_view name, int index, const Queue<Record>& queue,
                     const Fields& fields) {
     begin_group(Shape::QUEUE, name, index);
+    group().length = queue.length;  // an empty queue's too: it must count none
     if (queue.empty()) return;
     group().tail = queue.tail;
-    group().length = queue.length;
     chain(queue.head, fields, queue.length, queue.tail);
 }
 
