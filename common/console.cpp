@@ -139,7 +139,7 @@ Console::~Console() {
 void Console::write_through(std::string_view bytes) {
     flush();
     if (bytes.size() > BUFFER_SIZE) {
-        if (dialogue_ != nullptr) dialogue_->append(bytes);
+        if (dialogue_ != nullptr) dialogue_->add(bytes);
         write_out(bytes.data(), bytes.size());
         return;
     }
@@ -334,7 +334,7 @@ void Console::echo(std::string_view bytes) {
 // Out of line: a token read with no one watching costs one test more, no call.
 void Console::echo_into_dialogue(std::string_view bytes) {
     copy_dialogue();  // the dialogue of a picture reads as a typed one
-    dialogue_->append(bytes);
+    dialogue_->add(bytes);
 }
 
 void Console::next_token() {

@@ -10,6 +10,7 @@
 // print megabytes that no check looks at).
 #pragma once
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,25 @@
 namespace common {
 
 class Watch;
+
+// A copy of the dialogue, output and echoed tokens as --echo shows them, for
+// the pictures: kept up to `limit` bytes a step, the rest only counted, so a
+// command that prints megabytes costs no more memory than that.
+struct Transcript {
+    std::string text;
+    std::uint64_t left_out = 0;  // bytes past the limit since the last clear()
+    std::size_t limit = SIZE_MAX;
+
+    void add(std::string_view bytes) {
+        const std::size_t room = limit - std::min(limit, text.size());
+        text.append(bytes.substr(0, room));
+        left_out += bytes.size() - std::min(room, bytes.size());
+    }
+    void clear() {
+        text.clear();
+        left_out = 0;
+    }
+};
 
 // Thrown by every read when the input has ended; the program ends at once.
 struct EndOfInput {};
@@ -75,7 +95,7 @@ class Console {
     // --pictures, the fuzz targets' checks), or null. When it wants the
     // dialogue, every byte written and every token read is copied to it too:
     // output as it leaves the buffer, so writing stays a copy into the buffer.
-    void watch(Watch* watch, std::string* dialogue) {
+    void watch(Watch* watch, Transcript* dialogue) {
         watch_ = watch;
         dialogue_ = dialogue;
         dialogue_from_ = out_used_;
@@ -86,7 +106,7 @@ class Console {
     // Brings the watch's copy of the dialogue up to everything written so far.
     void copy_dialogue() {
         if (dialogue_ == nullptr) return;
-        dialogue_->append(out_ + dialogue_from_, out_used_ - dialogue_from_);
+        dialogue_->add(std::string_view(out_ + dialogue_from_, out_used_ - dialogue_from_));
         dialogue_from_ = out_used_;
     }
 
@@ -221,8 +241,8 @@ class Console {
     int output_fd_ = -1;
     bool output_lost_ = false;  // a write failed: the rest of the output is dropped
     Watch* watch_ = nullptr;
-    std::string* dialogue_ = nullptr;  // the watch's copy of the dialogue, echo included
-    std::size_t dialogue_from_ = 0;    // the buffered output not yet copied to it
+    Transcript* dialogue_ = nullptr;  // the watch's copy of the dialogue, echo included
+    std::size_t dialogue_from_ = 0;   // the buffered output not yet copied to it
     Driver driver_;
     Sink output_sink_;  // takes the output of an in-memory console instead of sink_
     ConsoleOptions options_;

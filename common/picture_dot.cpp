@@ -198,7 +198,7 @@ void render_dot_file_header(std::string_view program, std::string& out) {
 }
 
 void render_dot(const Picture& picture, std::string_view program, const Step& step,
-                std::string_view dialogue, std::string& out) {
+                std::string_view dialogue, std::uint64_t left_out, std::string& out) {
     std::string label;
     if (step.kind == Step::START_UP) label = "start-up";
     if (step.kind == Step::CHOICE) label = "choice " + std::to_string(step.choice);
@@ -209,13 +209,17 @@ void render_dot(const Picture& picture, std::string_view program, const Step& st
         .append(label)
         .append("\n");
     // The dialogue, a comment line a line: "//|" before a line that a newline
-    // ends, "//+" before a last piece that none ends.
+    // ends, "//+" before a last piece that none ends (unless a cut follows it).
     while (!dialogue.empty()) {
         const std::size_t end = dialogue.find('\n');
-        out.append(end == std::string_view::npos ? "//+" : "//|");
+        out.append(end == std::string_view::npos && left_out == 0 ? "//+" : "//|");
         append_latin1_as_utf8(dialogue.substr(0, end), true, out);
         out.push_back('\n');
         dialogue.remove_prefix(end == std::string_view::npos ? dialogue.size() : end + 1);
+    }
+    if (left_out > 0) {
+        out.append("//|\u2026 ").append(std::to_string(left_out));
+        out.append(" more bytes of this step's dialogue \u2026\n");
     }
     out.append("digraph \"step ").append(std::to_string(step.number)).append("\" {\n");
     out.append("  graph [rankdir=LR, fontname=\"Helvetica\", fontsize=12, labelloc=t, label=\"");

@@ -26,9 +26,10 @@ void render_text(const Picture& picture, std::string_view program, const Step& s
 
 // Appends the step's header (its dialogue, one comment line a line) and the
 // picture as one Graphviz digraph, every text as UTF-8 and every typed word
-// escaped, so that no word can change the graph's shape.
+// escaped, so that no word can change the graph's shape. `left_out`: bytes of
+// the dialogue that were not kept, said on a line of their own at its end.
 void render_dot(const Picture& picture, std::string_view program, const Step& step,
-                std::string_view dialogue, std::string& out);
+                std::string_view dialogue, std::uint64_t left_out, std::string& out);
 
 // How many groups from `first` on are shown as one: a run of empty numbered
 // structures of one name ("in_queues[0-9]") is said once. `name` gets the

@@ -12,6 +12,8 @@ namespace common {
 namespace {
 
 constexpr std::size_t DOT_BUFFER = 1 << 16;
+// A step's dialogue kept for its graph's header; a longer one is cut there.
+constexpr std::size_t DIALOGUE_LIMIT = 1 << 20;
 
 std::uint64_t hash_name(std::string_view name) {
     std::uint64_t hash = 0xCBF29CE484222325ULL;
@@ -44,6 +46,7 @@ int write_all(int fd, std::string_view bytes) {
 Watch::Watch(WatchOptions options, Check check)
     : options_(std::move(options)), check_(std::move(check)), picture_(options_.limits) {
     if (options_.dot_fd >= 0) render_dot_file_header(options_.program, dot_);
+    dialogue_.limit = DIALOGUE_LIMIT;
 }
 
 Watch::~Watch() {
@@ -119,7 +122,7 @@ void Watch::end(Console& console, Step::Kind kind, std::int32_t choice) {
         show_failed_ = write_all(options_.show_fd, text_) != 0;
     }
     if (options_.dot_fd >= 0 && !dot_failed_) {
-        render_dot(picture_, options_.program, step, dialogue_, dot_);
+        render_dot(picture_, options_.program, step, dialogue_.text, dialogue_.left_out, dot_);
         send_dot(kind == Step::END);
     }
     dialogue_.clear();

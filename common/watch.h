@@ -13,12 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console.h"
 #include "picture.h"
 #include "picture_views.h"
 
 namespace common {
-
-class Console;
 
 struct WatchOptions {
     std::string_view program;  // the executable's name, for headings and messages
@@ -40,7 +39,7 @@ class Watch {
     Watch& operator=(const Watch&) = delete;
 
     // Where the console copies the dialogue (null when no view needs it).
-    std::string* dialogue() { return options_.dot_fd >= 0 ? &dialogue_ : nullptr; }
+    Transcript* dialogue() { return options_.dot_fd >= 0 ? &dialogue_ : nullptr; }
 
     // A cleared picture for the drawing function, then the step it shows.
     Picture& begin() {
@@ -70,9 +69,9 @@ class Watch {
     Check check_;
     Picture picture_;
     std::uint64_t steps_ = 0;
-    std::string dialogue_;
-    std::string text_;  // the text picture being sent
-    std::string dot_;   // graphs waiting to be written
+    Transcript dialogue_;  // this step's, up to DIALOGUE_LIMIT bytes
+    std::string text_;     // the text picture being sent
+    std::string dot_;      // graphs waiting to be written
     bool dot_failed_ = false;
     bool show_failed_ = false;
     // The previous picture's shown records, in an open-addressed table.

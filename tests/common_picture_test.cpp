@@ -382,7 +382,7 @@ TEST(PictureViews, ABrokenPrevLinkShows) {
     picture.double_list("d", -1, &records[0], KEY);
     EXPECT_EQ(text_body(picture), "d  head -> [k=1] <-> [k=2] -> [k=3] -> null\n");
     std::string dot;
-    common::render_dot(picture, "fix", Step{}, "", dot);
+    common::render_dot(picture, "fix", Step{}, "", 0, dot);
     EXPECT_NE(dot.find("n0_2 -> n0_0 [label=\"prev\""), std::string::npos) << dot;
     EXPECT_NE(dot.find("n0_1 -> n0_0 [label=\"prev\""), std::string::npos) << dot;
 }
@@ -613,9 +613,9 @@ TEST(PictureDot, TypedWordsAreShownAsTypedAndChangeNoShape) {
     Tree typed_tree, plain_tree;
     std::string typed_graph, plain_graph;
     common::render_dot(dot_picture(typed, typed_records, typed_tree), "fix",
-                       Step{Step::CHOICE, 2, 1}, "", typed_graph);
+                       Step{Step::CHOICE, 2, 1}, "", 0, typed_graph);
     common::render_dot(dot_picture(plain, plain_records, plain_tree), "fix",
-                       Step{Step::CHOICE, 2, 1}, "", plain_graph);
+                       Step{Step::CHOICE, 2, 1}, "", 0, plain_graph);
     const Svg typed_svg = run_dot(typed_graph);
     const Svg plain_svg = run_dot(plain_graph);
     ASSERT_EQ(plain_svg.status, 0) << plain_svg.errors;
@@ -645,27 +645,51 @@ TEST(PictureDot, TheDialogueHeadsItsGraphAsCommentLines) {
         const char* id;
         Step step;
         std::string dialogue;
-        std::string expected;  // everything before "digraph"
+        std::uint64_t left_out;  // bytes past what a step keeps
+        std::string expected;    // everything before "digraph"
     };
     const Case cases[] = {
-        {"d1", {Step::START_UP, 0, 0}, "", "// step 0: start-up\n"},
-        {"d2", {Step::CHOICE, 3, 4}, "a\nb\n", "// step 4: choice 3\n//|a\n//|b\n"},
-        {"d3", {Step::END, 0, 7}, "menu\t0\nEND", "// step 7: end\n//|menu\t0\n//+END\n"},
-        {"d4", {Step::CHOICE, 1, 2}, "\n\n x", "// step 2: choice 1\n//|\n//|\n//+ x\n"},
-        {"d5", {Step::CHOICE, 1, 2}, "citt\xE0\n", "// step 2: choice 1\n//|citt\u00E0\n"},
+        {"d1", {Step::START_UP, 0, 0}, "", 0, "// step 0: start-up\n"},
+        {"d2", {Step::CHOICE, 3, 4}, "a\nb\n", 0, "// step 4: choice 3\n//|a\n//|b\n"},
+        {"d3", {Step::END, 0, 7}, "menu\t0\nEND", 0, "// step 7: end\n//|menu\t0\n//+END\n"},
+        {"d4", {Step::CHOICE, 1, 2}, "\n\n x", 0, "// step 2: choice 1\n//|\n//|\n//+ x\n"},
+        {"d5", {Step::CHOICE, 1, 2}, "citt\xE0\n", 0, "// step 2: choice 1\n//|citt\u00E0\n"},
+        // A step that printed more than it keeps: what was left out says so.
+        {"d7",
+         {Step::CHOICE, 4, 3},
+         "a\nbc",
+         12,
+         "// step 3: choice 4\n//|a\n//|bc\n//|\u2026 12 more bytes of this step's dialogue "
+         "\u2026\n"},
         // A carriage return, an ESC or a CSI would hide or redraw a line of the file
         // shown at a terminal.
         {"d6",
          {Step::CHOICE, 1, 2},
          "a\rb\x1B\x9B\n",
+         0,
          "// step 2: choice 1\n//|a\u240Db\u241B\uFFFD\n"},
     };
     for (const Case& c : cases) {
         std::string out;
-        common::render_dot(Picture(), "fix", c.step, c.dialogue, out);
+        common::render_dot(Picture(), "fix", c.step, c.dialogue, c.left_out, out);
         EXPECT_EQ(out.substr(0, out.find("digraph")), c.expected) << c.id;
         EXPECT_TRUE(out.ends_with("}\n")) << c.id;
     }
+}
+
+// A step's copy of the dialogue keeps its first `limit` bytes and counts the rest.
+TEST(PictureDot, AStepKeepsItsDialogueUpToTheLimit) {
+    common::Transcript transcript;
+    transcript.limit = 4;
+    transcript.add("ab");
+    transcript.add("cdef");
+    transcript.add("g");
+    EXPECT_EQ(transcript.text, "abcd");
+    EXPECT_EQ(transcript.left_out, 3u);
+    transcript.clear();
+    transcript.add("xy");
+    EXPECT_EQ(transcript.text, "xy");
+    EXPECT_EQ(transcript.left_out, 0u);
 }
 
 }  // namespace
