@@ -35,7 +35,7 @@ enum class Shape : std::uint8_t { QUEUE, LIST, DOUBLE_LIST, TREE, STACK, TABLE }
 struct Limits {
     bool whole = false;      // every record of every structure: no cut, no cap
     std::size_t first = 4;   // a longer chain shows its first records...
-    std::size_t last = 2;    // ...and its last ones (a queue: its tail, the one it links to)
+    std::size_t last = 2;    // ...and its last ones (a longer queue: its tail alone)
     std::size_t tree = 15;   // a tree shows this many nodes, nearest its root first
     std::size_t walk = 256;  // records visited per list or tree, shown or counted
 };
