@@ -109,6 +109,7 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
     if (show) {
         watching.show_fd = STDERR_FILENO;
         watching.show_utf8 = utf8_locale;
+        watching.typed_input = input_terminal;
     }
     if (pictures != nullptr) {
         pictures_fd = ::open(pictures, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

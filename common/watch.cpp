@@ -116,8 +116,8 @@ void Watch::end(Console& console, Step::Kind kind, std::int32_t choice) {
     if (options_.show_fd >= 0 && !show_failed_ && kind != Step::END) {
         console.flush();  // the command's own output first, then its picture
         text_.clear();
-        // On a terminal both streams share, a prompt left open would run into the title.
-        if (!console.output_ends_line()) text_.push_back('\n');
+        // A prompt whose answer came from a file would run into the title.
+        if (!options_.typed_input && !console.output_ends_line()) text_.push_back('\n');
         render_text(picture_, options_.program, step, options_.show_utf8, text_);
         show_failed_ = write_all(options_.show_fd, text_) != 0;
     }

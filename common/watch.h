@@ -23,6 +23,7 @@ struct WatchOptions {
     std::string_view program;  // the executable's name, for headings and messages
     int show_fd = -1;          // --show: text pictures go here
     bool show_utf8 = false;    // arrows and box lines, and UTF-8 for Latin-1
+    bool typed_input = false;  // input from a terminal, whose echo ends each prompt's line
     int dot_fd = -1;           // --pictures: graphs go here (the watch does not close it)
     std::string dot_path;      // named when a write there fails
     Limits limits;
