@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to a whole addrbook dialogue in memory, then replays
-// the first bytes as operations on a book beside a plain model of it, checking
-// the order, the unlinking and both prints.
+// Feeds arbitrary bytes to a whole addrbook dialogue in memory, checking its
+// book after every command (structure_check.h), then replays the first bytes
+// as operations on a book beside a plain model of it, checking the order, the
+// unlinking and both prints.
 //
 // The replay costs the same for every input of its length or longer: at most
 // MAX_OPERATIONS operations of three bytes, on a book of at most MAX_PEOPLE
@@ -24,6 +25,7 @@
 #include "clock.h"
 #include "list.h"
 #include "person.h"
+#include "structure_check.h"
 
 namespace {
 
@@ -132,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Nothing reads the dialogue's output: it is dropped as it leaves the buffer.
         common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
                                 [](std::string_view) {});
+        fuzz::StructureCheck check(console, "addrbook");
         common::TestClock clock(0);
         addrbook::run_addrbook(console, clock);
     }

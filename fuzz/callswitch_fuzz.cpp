@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to a whole callswitch dialogue in memory, then replays
-// the same bytes as requests routed in batches beside a plain model of the
-// switch, checking the printed texts, the subscribers and the OUT queues.
+// Feeds arbitrary bytes to a whole callswitch dialogue in memory, checking its
+// queues after every command (structure_check.h), then replays the same bytes
+// as requests routed in batches beside a plain model of the switch, checking
+// the printed texts, the subscribers and the OUT queues.
 //
 // The replay reads at most MAX_STEPS bytes after the subscribers' numbers, so
 // a run costs the same for every input of that length or longer, and each
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "callswitch.h"
+#include "structure_check.h"
 
 namespace {
 
@@ -118,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Nothing reads the dialogue's output: it is dropped as it leaves the buffer.
         common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
                                 [](std::string_view) {});
+        fuzz::StructureCheck check(console, "callswitch");
         common::TestClock clock{1000, 0, 5000000000LL, -1};
         callswitch::run_callswitch(console, clock);
     }

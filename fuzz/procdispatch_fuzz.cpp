@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to a whole proctree or procstack dialogue in memory
-// (the first byte chooses the program: odd for procstack), then replays the
+// (the first byte chooses the program: odd for procstack), checking its
+// structures after every command (structure_check.h), then replays the
 // first bytes as requests and dispatches on both programs' structures beside a
 // plain model, checking queues, list, tree and stack.
 //
@@ -24,6 +25,7 @@
 
 #include "dispatcher.h"
 #include "entry.h"
+#include "structure_check.h"
 
 namespace {
 
@@ -208,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Nothing reads the dialogue's output: it is dropped as it leaves the buffer.
         common::Console console(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
                                 [](std::string_view) {});
+        fuzz::StructureCheck check(console, data[0] & 1 ? "procstack" : "proctree");
         common::TestClock clock(0);
         const common::RunFunction run = data[0] & 1 ? run_procstack : run_proctree;
         run(console, clock);

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to a whole unitcharge dialogue in memory, and checks
-// every printed tree: surnames strictly ascending in byte order, and every
-// total a positive multiple of its service's units.
+// Feeds arbitrary bytes to a whole unitcharge dialogue in memory, checks its
+// structures after every command (structure_check.h), and checks every
+// printed tree: surnames strictly ascending in byte order, and every total a
+// positive multiple of its service's units.
 //
 // The output is read as it leaves the console, and nothing of it is kept but
 // a line that a flush cut in two.
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "structure_check.h"
 #include "unitcharge.h"
 
 namespace {
@@ -138,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
                                 [&](std::string_view piece) { checker.feed(piece); });
+        fuzz::StructureCheck check(console, "unitcharge");
         common::TestClock clock(0);
         unitcharge::run_unitcharge(console, clock);
     }  // the console hands over the last of its output as it ends

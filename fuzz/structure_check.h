@@ -1,0 +1,66 @@
+// StructureCheck: checks a program's structures, through the pictures its
+// watch takes, after the start-up and after every menu command of a fuzzed
+// dialogue. Each target makes one beside its console:
+//
+//     common::Console console(input, sink);
+//     fuzz::StructureCheck check(console, "tollgate");
+//     tollgate::run_tollgate(console, clock);
+//
+// After every step it checks, on the whole picture:
+//   - every ordered list in its key order (ties allowed): numeric keys as
+//     numbers, word keys byte by byte as strcmp orders them;
+//   - every tree in search order: its in-order walk strictly ascending;
+//   - every doubly linked list's back links: each record's `prev` names the
+//     record before it, the first's is null;
+//   - every queue's tail naming its last record, and its counted length the
+//     number of records from its head;
+//   - no record in two places: every record of the picture appears once;
+//   - no record lost or come from nowhere: a record held before the step and
+//     not after it was freed during the step, and one held after it and not
+//     before was allocated during it (table rows, which live inside the
+//     state, and the first picture of a run, apart).
+// The last two watch the heap: this file's pair replaces the global operator
+// new and delete, which note the addresses they hand out and take back while
+// a step runs, into fixed buffers, and do nothing more otherwise.
+//
+// A violation prints one line, naming the program, the step, the structure
+// and what is wrong, and aborts, so libFuzzer keeps the input and a replay
+// stops on it.
+#pragma once
+
+#include <string_view>
+
+#include "console.h"
+#include "picture.h"
+#include "watch.h"
+
+namespace fuzz {
+
+struct StructureCheckOptions {
+    // A table of this name stands for structures the drawing left out (tollgate
+    // draws at most ten booth queues and counts the rest in a one-row table).
+    // Where a picture holds one, records may come into the pictures or leave
+    // them unseen, so the step into it and the step out of it go without the
+    // heap check; everything else is checked as ever.
+    std::string_view left_out_table;
+};
+
+class StructureCheck {
+  public:
+    StructureCheck(common::Console& console, std::string_view program,
+                   StructureCheckOptions options = {});
+    ~StructureCheck();
+    StructureCheck(const StructureCheck&) = delete;
+    StructureCheck& operator=(const StructureCheck&) = delete;
+
+  private:
+    void check(const common::Picture& picture, const common::Step& step);
+
+    common::Console& console_;
+    std::string_view program_;
+    StructureCheckOptions options_;
+    bool previous_whole_ = false;  // the previous picture drew every record
+    common::Watch watch_;
+};
+
+}  // namespace fuzz
