@@ -7,16 +7,7 @@
 #include "time_stamp.h"
 
 namespace common {
-namespace {
-
-// FNV-1a, over a record's fields: tells whether a record shown in two
-// pictures changed its fields between them.
-std::uint64_t mix(std::uint64_t hash, std::string_view bytes) {
-    for (unsigned char c : bytes) hash = (hash ^ c) * 0x100000001B3ULL;
-    return (hash ^ 0xFF) * 0x100000001B3ULL;  // a field's end, so "ab","c" differs from "a","bc"
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void Picture::clear() {
     groups_.clear();
@@ -48,7 +39,6 @@ RecordFields Picture::record(const void* id) {
     PictureNode& node = nodes_.emplace_back();
     node.id = id;
     node.first_field = static_cast<std::uint32_t>(fields_.size());
-    node.fields_hash = 0xCBF29CE484222325ULL;
     ++groups_.back().node_count;
     return RecordFields(*this, node);
 }
@@ -65,16 +55,17 @@ PictureField& RecordFields::add(std::string_view label, std::string_view value, 
         if (shape == Shape::LIST || shape == Shape::DOUBLE_LIST) picture_.group().ordered = true;
     }
     ++node_.field_count;
-    node_.fields_hash = mix(node_.fields_hash, value);
     return field;
 }
 
 RecordFields& RecordFields::text(std::string_view label, std::string_view value, bool key) {
+    if (skipped(key)) return *this;
     add(label, value, key);
     return *this;
 }
 
 RecordFields& RecordFields::number(std::string_view label, std::int64_t value, bool key) {
+    if (skipped(key)) return *this;
     char digits[24];
     const int size = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
     PictureField& field = add(label, std::string_view(digits, static_cast<std::size_t>(size)), key);
@@ -84,6 +75,7 @@ RecordFields& RecordFields::number(std::string_view label, std::int64_t value, b
 }
 
 RecordFields& RecordFields::time(std::string_view label, std::time_t stamp) {
+    if (skipped(false)) return *this;
     const TimeStampText stamp_text = time_stamp_text(stamp);
     std::string_view shown = stamp_text.c_str();
     if (!shown.empty() && shown.back() == '\n') shown.remove_suffix(1);

@@ -38,6 +38,7 @@ struct Limits {
     std::size_t last = 2;    // ...and its last ones (a longer queue: its tail alone)
     std::size_t tree = 15;   // a tree shows this many nodes, nearest its root first
     std::size_t walk = 256;  // records visited per list or tree, shown or counted
+    bool keys_only = false;  // records keep only the fields they are ordered by (checks)
 };
 
 inline constexpr std::int32_t NO_NODE = -1;   // a null link
@@ -57,8 +58,7 @@ struct PictureNode {
     std::uint32_t first_field = 0, field_count = 0;
     std::int32_t left = NO_NODE, right = NO_NODE;  // TREE: children, as indices in the group
     std::int32_t key_field = -1;                   // the field the structure is ordered by
-    std::uint64_t fields_hash = 0;
-    bool changed = false;  // added, moved or changed by this step
+    bool changed = false;                          // added, moved or changed by this step
 };
 
 struct PictureGroup {
@@ -177,6 +177,7 @@ class RecordFields {
     RecordFields& time(std::string_view label, std::time_t stamp);
 
   private:
+    bool skipped(bool key) const { return picture_.limits().keys_only && !key; }
     PictureField& add(std::string_view label, std::string_view value, bool key);
     Picture& picture_;
     PictureNode& node_;

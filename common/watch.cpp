@@ -21,6 +21,18 @@ std::uint64_t hash_name(std::string_view name) {
     return hash | 1;  // never 0, the empty slot's
 }
 
+// FNV-1a over a record's field values: tells whether a record shown in two
+// pictures changed its fields between them.
+std::uint64_t hash_fields(const Picture& picture, const PictureNode& node) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    const PictureField* fields = picture.fields(node);
+    for (std::uint32_t f = 0; f < node.field_count; ++f) {
+        for (unsigned char c : picture.value(fields[f])) hash = (hash ^ c) * 0x100000001B3ULL;
+        hash = (hash ^ 0xFF) * 0x100000001B3ULL;  // a field's end: "ab","c" differs from "a","bc"
+    }
+    return hash;
+}
+
 std::size_t slot_of(const void* id, std::size_t mask) {
     auto bits = reinterpret_cast<std::uintptr_t>(id);
     bits ^= bits >> 17;
@@ -82,7 +94,7 @@ void Watch::mark_changes() {
             if (seen == nullptr) {
                 node.changed = !came_into_view_only;
             } else {
-                node.changed = seen->group != name || seen->fields != node.fields_hash;
+                node.changed = seen->group != name || seen->fields != hash_fields(picture_, node);
             }
         }
     }
@@ -102,7 +114,7 @@ void Watch::remember() {
             std::size_t slot = slot_of(nodes[i].id, mask);
             while (seen_[slot].id != nullptr && seen_[slot].id != nodes[i].id)
                 slot = (slot + 1) & mask;
-            seen_[slot] = {nodes[i].id, name, nodes[i].fields_hash};
+            seen_[slot] = {nodes[i].id, name, hash_fields(picture_, nodes[i])};
         }
     }
 }
@@ -110,8 +122,10 @@ void Watch::remember() {
 void Watch::end(Console& console, Step::Kind kind, std::int32_t choice) {
     const Step step{kind, choice, steps_++};
     console.copy_dialogue();
-    mark_changes();
-    remember();
+    if (options_.marks) {
+        mark_changes();
+        remember();
+    }
     if (check_) check_(picture_, step);
     if (options_.show_fd >= 0 && !show_failed_ && kind != Step::END) {
         console.flush();  // the command's own output first, then its picture

@@ -27,11 +27,13 @@ struct WatchOptions {
     int dot_fd = -1;           // --pictures: graphs go here (the watch does not close it)
     std::string dot_path;      // named when a write there fails
     Limits limits;
+    bool marks = true;  // compare each picture with the one before (off: checks that need no marks)
 };
 
 class Watch {
   public:
-    // Handed every picture after its changes are marked (the fuzz targets' checks).
+    // Handed every picture, after its changes are marked when `marks` is on (the fuzz targets'
+    // checks).
     using Check = std::function<void(const Picture&, const Step&)>;
 
     explicit Watch(WatchOptions options, Check check = nullptr);

@@ -415,21 +415,22 @@ void check_tree(const Context& context, const Picture& picture, const PictureGro
     }
 }
 
-// A watch that sends every whole picture to the check, and shows nothing.
+// A watch that sends every whole picture to the check, and shows nothing: the
+// records carry only their keys, and no picture is compared with the one before.
 common::WatchOptions checking(std::string_view program) {
     common::WatchOptions options;
     options.program = program;
     options.limits.whole = true;
+    options.limits.keys_only = true;
+    options.marks = false;
     return options;
 }
 
 }  // namespace
 
-StructureCheck::StructureCheck(common::Console& console, std::string_view program,
-                               StructureCheckOptions options)
+StructureCheck::StructureCheck(common::Console& console, std::string_view program)
     : console_(console),
       program_(program),
-      options_(options),
       watch_(checking(program),
              [this](const Picture& picture, const Step& step) { check(picture, step); }) {
     console_.watch(&watch_, nullptr);
@@ -447,7 +448,6 @@ void StructureCheck::check(const Picture& picture, const Step& step) {
 
     // Each structure by its shape.
     const std::vector<PictureGroup>& groups = picture.groups();
-    bool whole = true;
     for (const PictureGroup& group : groups) {
         if (group.hidden != 0 || group.hidden_at_least) {
             fail(context, picture.name(group), "a whole picture left %llu records out",
@@ -467,12 +467,7 @@ void StructureCheck::check(const Picture& picture, const Step& step) {
                 check_tree(context, picture, group);
                 break;
             case Shape::STACK:
-                break;
             case Shape::TABLE:
-                if (!options_.left_out_table.empty() &&
-                    picture.name(group) == options_.left_out_table) {
-                    whole = false;
-                }
                 break;
         }
     }
@@ -499,8 +494,7 @@ void StructureCheck::check(const Picture& picture, const Step& step) {
 
     // Every record gone since the previous picture freed, every new one allocated.
     const RecordSet& previous = *kept.previous;
-    if (step.number != 0 && whole && previous_whole_ && !allocated_log.overflowed &&
-        !freed_log.overflowed) {
+    if (step.number != 0 && !allocated_log.overflowed && !freed_log.overflowed) {
         bool sorted = false;
         auto sort_logs = [&] {
             if (sorted) return;
@@ -531,7 +525,6 @@ void StructureCheck::check(const Picture& picture, const Step& step) {
 
     // This picture's records are the next step's "before".
     std::swap(kept.current, kept.previous);
-    previous_whole_ = whole;
 
     if (step.kind == Step::END) return;  // what follows is the state's release
     allocated_log.clear();

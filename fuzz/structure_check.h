@@ -36,19 +36,9 @@
 
 namespace fuzz {
 
-struct StructureCheckOptions {
-    // A table of this name stands for structures the drawing left out (tollgate
-    // draws at most ten booth queues and counts the rest in a one-row table).
-    // Where a picture holds one, records may come into the pictures or leave
-    // them unseen, so the step into it and the step out of it go without the
-    // heap check; everything else is checked as ever.
-    std::string_view left_out_table;
-};
-
 class StructureCheck {
   public:
-    StructureCheck(common::Console& console, std::string_view program,
-                   StructureCheckOptions options = {});
+    StructureCheck(common::Console& console, std::string_view program);
     ~StructureCheck();
     StructureCheck(const StructureCheck&) = delete;
     StructureCheck& operator=(const StructureCheck&) = delete;
@@ -58,8 +48,6 @@ class StructureCheck {
 
     common::Console& console_;
     std::string_view program_;
-    StructureCheckOptions options_;
-    bool previous_whole_ = false;  // the previous picture drew every record
     common::Watch watch_;
 };
 

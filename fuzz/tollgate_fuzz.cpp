@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing reads the output: it is dropped as it leaves the console's buffer.
     common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
                             [](std::string_view) {});
-    // Past ten booths holding vehicles the rest are counted in a table, not drawn.
-    fuzz::StructureCheck check(console, "tollgate", {.left_out_table = "booth_queues"});
+    fuzz::StructureCheck check(console, "tollgate");
     // Readings that move forward and back, so charges see every kind of elapsed time.
     common::TestClock clock{1000, 1000, 1180, 900, 5000000000LL, 1000};
     tollgate::run_tollgate(console, clock);

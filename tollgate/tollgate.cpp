@@ -86,7 +86,8 @@ void vehicle_fields(common::RecordFields& fields, const Vehicle& vehicle) {
 }
 
 // The barrier table, the current barrier's booth queues that hold vehicles
-// (at most BOOTHS_DRAWN of them), the exit queue and the shared list.
+// (at most BOOTHS_DRAWN of them, unless the picture is whole), the exit queue
+// and the shared list.
 void draw(common::Picture& picture, const TollgateState& state) {
     constexpr std::size_t BOOTHS_DRAWN = 10;
     picture.table("barriers");
@@ -100,11 +101,11 @@ void draw(common::Picture& picture, const TollgateState& state) {
     std::size_t drawn = 0;
     for (const auto& [booth, queue] : booths) {
         if (queue.empty()) continue;
-        if (drawn++ == BOOTHS_DRAWN) break;
+        if (drawn++ == BOOTHS_DRAWN && !picture.limits().whole) break;
         picture.queue("booth_queues", booth, queue, vehicle_fields);
     }
     if (drawn == 0) picture.queue("booth_queues", -1, VehicleQueue{}, vehicle_fields);
-    if (drawn > BOOTHS_DRAWN) {
+    if (drawn > BOOTHS_DRAWN && !picture.limits().whole) {
         picture.table("booth_queues");
         picture.record(&booths).number("more booths with vehicles",
                                        static_cast<std::int64_t>(booths.size() - BOOTHS_DRAWN));
