@@ -38,7 +38,7 @@ std::string usage(const About& about) {
         "                   start-up and after each menu command\n"
         "  --pictures FILE  write the same pictures to FILE as Graphviz graphs, one per\n"
         "                   step, each headed by its dialogue (see switchsim-film)\n"
-        "  --help           print this text and exit\n"
+        "  -h, --help       print this text and exit\n"
         "  --version        print the version and exit\n\n"
         "Options combine; --show and --pictures change nothing on standard output.\n"
         "More in README.md, beside the sources or in share/doc/switchsim when installed.\n");
@@ -83,7 +83,7 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
         } else if (option == "--pictures") {
             if (i + 1 == argc) return refuse("'--pictures' needs a FILE");
             pictures = argv[++i];
-        } else if (option == "--help") {
+        } else if (option == "--help" || option == "-h") {
             write_text(STDOUT_FILENO, usage(about));
             return 0;
         } else if (option == "--version") {

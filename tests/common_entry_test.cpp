@@ -69,6 +69,7 @@ TEST_F(Entry, HelpVersionAndUnknownArguments) {
     const TempDir dir;
     const Case cases[] = {
         {"a1", {"--help"}, 0, USAGE, ""},
+        {"a1h", {"-h"}, 0, USAGE, ""},
         {"a2", {"--version"}, 0, "tollgate (switchsim) ", ""},
         {"a3", {"--bogus"}, 2, "", "tollgate: unknown argument '--bogus'\n\n" + USAGE},
         {"a4", {"-"}, 2, "", "tollgate: unknown argument '-'\n"},

@@ -1,5 +1,6 @@
 # Installs the build into a fresh prefix and runs one installed program: the
-# programs must land in bin/, README in share/doc/switchsim, and run from there.
+# programs must land in bin/, README and the licence (as Debian's copyright) in
+# share/doc/switchsim, switchsim-film beside the programs, and run from there.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM=... -P install_check.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -7,7 +8,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
-foreach(file bin/${PROGRAM} share/doc/switchsim/README.md)
+foreach(file bin/${PROGRAM} bin/switchsim-film share/doc/switchsim/README.md
+             share/doc/switchsim/copyright)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
