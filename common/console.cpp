@@ -251,6 +251,7 @@ void Console::write_fd(const char* bytes, std::size_t count) {
             // A reader that went away ends the program with SIGPIPE before
             // write returns; any other failure leaves the output nowhere to go.
             output_lost_ = true;
+            output_error_ = errno;
             return;
         }
         bytes += done;
@@ -261,6 +262,10 @@ void Console::write_fd(const char* bytes, std::size_t count) {
 bool Console::refill() {
     if (input_ended_) return false;
     flush();  // the user must see every prompt before the program waits
+    if (output_lost_) {
+        input_ended_ = true;  // no one would see the answers: the program ends here
+        return false;
+    }
     input_pos_ = 0;
     if (driver_) {
         storage_ = driver_(sink_);

@@ -122,6 +122,9 @@ class Console {
     // std::invalid_argument rather than print something else.
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void flush();
+    // The error number of a write to the output descriptor that failed, or 0.
+    // From then on the output is dropped, and the input ends at the next read.
+    int output_error() const { return output_error_; }
     // Everything that has left the buffer so far (in-memory consoles that
     // keep their output; empty with a sink).
     const std::string& written() const { return sink_; }
@@ -240,6 +243,7 @@ class Console {
     int input_fd_ = -1;
     int output_fd_ = -1;
     bool output_lost_ = false;  // a write failed: the rest of the output is dropped
+    int output_error_ = 0;      // the errno of that write
     Watch* watch_ = nullptr;
     Transcript* dialogue_ = nullptr;  // the watch's copy of the dialogue, echo included
     std::size_t dialogue_from_ = 0;   // the buffered output not yet copied to it

@@ -45,9 +45,19 @@ std::string usage(const About& about) {
     return text;
 }
 
-void write_text(int fd, const std::string& text) {
+// Writes `text` to `fd`; the error number of a write that failed, or 0.
+int write_text(int fd, const std::string& text) {
     Console out(-1, fd);
     out.write(text);
+    out.flush();
+    return out.output_error();
+}
+
+// A program whose output was lost says so and fails, never reporting success.
+int write_failed(const About& about, int error) {
+    write_text(STDERR_FILENO,
+               std::string(about.name) + ": write error: " + std::strerror(error) + "\n");
+    return 1;
 }
 
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) encodes characters in UTF-8.
@@ -84,12 +94,13 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
             if (i + 1 == argc) return refuse("'--pictures' needs a FILE");
             pictures = argv[++i];
         } else if (option == "--help" || option == "-h") {
-            write_text(STDOUT_FILENO, usage(about));
-            return 0;
+            const int error = write_text(STDOUT_FILENO, usage(about));
+            return error == 0 ? 0 : write_failed(about, error);
         } else if (option == "--version") {
-            write_text(STDOUT_FILENO, std::string(about.name) + " (" + std::string(PROJECT) + ") " +
-                                          std::string(VERSION) + "\n");
-            return 0;
+            const int error =
+                write_text(STDOUT_FILENO, std::string(about.name) + " (" + std::string(PROJECT) +
+                                              ") " + std::string(VERSION) + "\n");
+            return error == 0 ? 0 : write_failed(about, error);
         } else {
             return refuse("unknown argument '" + std::string(option) + "'");
         }
@@ -124,15 +135,18 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
     std::unique_ptr<Watch> watch;
     if (show || pictures != nullptr) watch = std::make_unique<Watch>(std::move(watching));
 
+    int output_error = 0;
     {
         Console console(STDIN_FILENO, STDOUT_FILENO, options);
         if (watch) console.watch(watch.get(), watch->dialogue());
         SystemClock clock;
         run(console, clock);
+        console.flush();
+        output_error = console.output_error();
     }
     watch.reset();  // the last pictures out
     if (pictures_fd >= 0) ::close(pictures_fd);
-    return 0;
+    return output_error == 0 ? 0 : write_failed(about, output_error);
 }
 
 }  // namespace common

@@ -3,6 +3,7 @@
 // away, and the pictures (--show, --pictures).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -105,6 +106,32 @@ TEST_F(Entry, HelpVersionAndUnknownArguments) {
     for (const char* part :
          {"toll barrier", "standard input", "--echo", "--show", "--pictures FILE", "README"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
+    }
+}
+
+// Output that cannot be written is never reported as success.
+TEST_F(Entry, LostOutputEndsWithAWriteErrorAndStatusOne) {
+    const std::string expected = "tollgate: write error: No space left on device\n";
+    const char* commands[] = {
+        "--help", "--version", "", "--show",  // a session: the start-up and choice 0
+    };
+    for (const char* arguments : commands) {
+        const std::string command =
+            "printf '" + STARTUP + "0\\n' | " + PROGRAM + " " + arguments + " 2>&1 >/dev/full";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string errors;
+        char chunk[4096];
+        for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
+            errors.append(chunk, got);
+        }
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << arguments;
+        // --show draws on standard error, which is kept here: the message ends it.
+        EXPECT_TRUE(errors.ends_with(expected)) << arguments << ": " << errors;
+        if (std::string_view(arguments) != "--show") {
+            EXPECT_EQ(errors, expected) << arguments;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -369,7 +370,20 @@ TEST(Console, OutputThatCannotBeWrittenIsDroppedNotKept) {
             console.flush();
         }
         EXPECT_EQ(console.written(), "");
+        EXPECT_EQ(console.output_error(), EBADF);
     }
+    // A prompt that cannot be shown ends the input: no answer is read after it.
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(write(input[1], "1\n", 2), 2);
+    close(input[1]);
+    {
+        Console console(input[0], read_only);
+        console.write("n:");
+        EXPECT_THROW(console.read_number(), common::EndOfInput);
+        EXPECT_EQ(console.output_error(), EBADF);
+    }
+    close(input[0]);
     close(read_only);
 }
 
