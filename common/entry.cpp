@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "watch.h"
@@ -58,6 +60,17 @@ int write_failed(const About& about, int error) {
     write_text(STDERR_FILENO,
                std::string(about.name) + ": write error: " + std::strerror(error) + "\n");
     return 1;
+}
+
+// "<program>: out of memory" on standard error, with no memory to spare for it.
+void say_out_of_memory(const About& about) {
+    constexpr std::string_view TEXT = ": out of memory\n";
+    struct iovec parts[] = {
+        {const_cast<char*>(about.name.data()), about.name.size()},
+        {const_cast<char*>(TEXT.data()), TEXT.size()},
+    };
+    while (::writev(STDERR_FILENO, parts, 2) < 0 && errno == EINTR) {
+    }
 }
 
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) encodes characters in UTF-8.
@@ -136,16 +149,25 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
     if (show || pictures != nullptr) watch = std::make_unique<Watch>(std::move(watching));
 
     int output_error = 0;
+    bool out_of_memory = false;
     {
         Console console(STDIN_FILENO, STDOUT_FILENO, options);
         if (watch) console.watch(watch.get(), watch->dialogue());
         SystemClock clock;
-        run(console, clock);
+        try {
+            run(console, clock);
+        } catch (const std::bad_alloc&) {
+            out_of_memory = true;  // what was written so far still goes out, just below
+        }
         console.flush();
         output_error = console.output_error();
     }
     watch.reset();  // the last pictures out
     if (pictures_fd >= 0) ::close(pictures_fd);
+    if (out_of_memory) {
+        say_out_of_memory(about);
+        return 1;
+    }
     return output_error == 0 ? 0 : write_failed(about, output_error);
 }
 

@@ -3,6 +3,7 @@
 // away, and the pictures (--show, --pictures).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,46 @@ TEST_F(Entry, LostOutputEndsWithAWriteErrorAndStatusOne) {
             EXPECT_EQ(errors, expected) << arguments;
         }
     }
+}
+
+// Out of memory, the program says so and fails, with its output up to then intact.
+TEST_F(Entry, OutOfMemoryFlushesTheOutputAndSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    const TempDir dir;
+    const std::string input_path = dir / "in.txt", out_path = dir / "out.txt",
+                      err_path = dir / "err.txt";
+    {
+        std::ofstream input(input_path);
+        input << STARTUP;
+        for (int i = 0; i < 2000000; ++i) input << "2 1 V" << i % 100000 << "\n";
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{32 << 20, 32 << 20};  // address space: a few hundred thousand vehicles
+        if (setrlimit(RLIMIT_AS, &limit) != 0 || !freopen(input_path.c_str(), "r", stdin) ||
+            !freopen(out_path.c_str(), "w", stdout) || !freopen(err_path.c_str(), "w", stderr)) {
+            _exit(99);
+        }
+        execl(PROGRAM.c_str(), PROGRAM.c_str(), static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::stringstream out, errors;
+    out << std::ifstream(out_path).rdbuf();
+    errors << std::ifstream(err_path).rdbuf();
+    EXPECT_EQ(errors.str(), "tollgate: out of memory\n");
+    // The dialogue up to the vehicle that found no room, whole.
+    EXPECT_TRUE(out.str().starts_with("\nTabella per la gestione di 5 barriere"))
+        << out.str().substr(0, 80);
+    EXPECT_TRUE(out.str().ends_with("inserisci numero coda da 0 a 2:inserire targa:"))
+        << out.str().substr(out.str().size() - std::min<std::size_t>(out.str().size(), 200));
+#endif
 }
 
 TEST_F(Entry, EchoWritesEachTokenAfterItsPromptAndNothingElseChanges) {
