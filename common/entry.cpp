@@ -6,9 +6,11 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -73,11 +75,37 @@ void say_out_of_memory(const About& about) {
     }
 }
 
+// Whether a locale name's codeset, between its '.' and any '@', is UTF-8,
+// however it is spelt (UTF-8, utf8, Utf-8).
+bool names_utf8_codeset(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string_view codeset = name.substr(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    std::string plain;
+    for (const char c : codeset) {
+        if (c != '-')
+            plain.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return plain == "utf8";
+}
+
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) encodes characters in UTF-8.
+// When the locale cannot be loaded (not generated on this machine), its name
+// still tells: the first of LC_ALL, LC_CTYPE and LANG that is set, as
+// terminal libraries read it ("it_IT.UTF-8", "en_US.utf8@euro").
 bool locale_is_utf8() {
     const char* chosen = std::setlocale(LC_CTYPE, "");
-    const bool utf8 = chosen != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    bool utf8 = chosen != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::setlocale(LC_CTYPE, "C");  // nothing else in the programs depends on the locale
+    if (chosen == nullptr) {
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* name = std::getenv(variable);
+            if (name == nullptr || *name == '\0') continue;
+            utf8 = names_utf8_codeset(name);
+            break;
+        }
+    }
     return utf8;
 }
 

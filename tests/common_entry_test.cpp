@@ -203,6 +203,29 @@ TEST_F(Entry, EchoWritesEachTokenAfterItsPromptAndNothingElseChanges) {
     EXPECT_EQ(echoed.output, expected);
 }
 
+// A locale that is not installed here still names its codeset: the first of
+// LC_ALL, LC_CTYPE and LANG that is set decides.
+TEST_F(Entry, ALocaleNotInstalledIsJudgedByItsName) {
+    struct Case {
+        const char* id;
+        std::vector<std::string> environment;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"l1", {"LANG=it_IT.UTF-8"}, true},
+        {"l2", {"LC_CTYPE=xx_YY.utf8@euro"}, true},
+        {"l3", {"LANG=it_IT.ISO-8859-1"}, false},
+        {"l4", {"LANG=it_IT.UTF-8", "LC_ALL=it_IT.ISO-8859-1"}, false},
+        {"l5", {"LANG=it_IT"}, false},
+    };
+    const std::string table = STARTUP + "1\n0\n";
+    for (const Case& c : cases) {
+        const std::string out = test_support::run_on_terminal(PROGRAM, table, c.environment).output;
+        const std::string expected = c.utf8 ? "barriera \xC3\xA8 3 \n" : "barriera \xE8 3 \n";
+        EXPECT_NE(out.find(expected), std::string::npos) << c.id << ": " << out;
+    }
+}
+
 TEST_F(Entry, AUtf8TerminalSeesAccentsAndTypesThemAsOneCharacter) {
     // Seven "À" fill the plate's seven characters; eight are too long; "€" has no Latin-1 byte.
     const std::string seven = "\xC3\x80\xC3\x80\xC3\x80\xC3\x80\xC3\x80\xC3\x80\xC3\x80";
