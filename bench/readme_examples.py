@@ -91,6 +91,12 @@ def picture(build_dir, session, svg_path):
         f.write(svg.stdout)
 
 
+def command(program, session):
+    """The shell command that makes the example: its input piped in with printf."""
+    typed = session.replace("\\", "\\\\").replace("'", "'\\''").replace("\n", "\\n")
+    return f"printf '{typed}' | ./build/release/bin/{program} --echo"
+
+
 def main():
     build_dir, readme = sys.argv[1], sys.argv[2]
     docs = os.path.join(os.path.dirname(os.path.abspath(readme)), "docs")
@@ -99,7 +105,8 @@ def main():
     parts = []
     for program, story, session in EXAMPLES:
         out = transcript(build_dir, program, session)
-        parts.append(f"### {program}\n\n{story}\n\n```\n{out.rstrip(chr(10))}\n```\n")
+        parts.append(f"### {program}\n\n{story}\n\n```sh\n{command(program, session)}\n```\n\n"
+                     f"```\n{out.rstrip(chr(10))}\n```\n")
     with open(readme, encoding="utf-8") as f:
         text = f.read()
     block = BEGIN + "\n\n" + "\n".join(parts) + "\n" + END
