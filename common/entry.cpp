@@ -28,7 +28,8 @@ std::string usage(const About& about) {
     std::string text;
     text.append("Usage: ")
         .append(about.name)
-        .append(" [--echo] [--show] [--pictures FILE] | --help | --version\n\n");
+        .append(
+            " [--echo] [--utf8 | --latin1] [--show] [--pictures FILE] | --help | --version\n\n");
     text.append(about.summary).append("\n\n");
     text.append(
         "Reads whitespace-separated tokens from standard input and answers on standard\n"
@@ -38,13 +39,18 @@ std::string usage(const About& about) {
         "  --echo           write each token read, and a newline, after the prompt that\n"
         "                   asked for it, so that a session piped from a file reads as\n"
         "                   a dialogue\n"
+        "  --utf8           UTF-8 in and out wherever they go, pipes and files too\n"
+        "                   (a character beyond Latin-1 is refused, as at a terminal)\n"
+        "  --latin1         bytes in and out as they are, even at a UTF-8 terminal\n"
         "  --show           draw every structure as text on standard error after the\n"
         "                   start-up and after each menu command\n"
         "  --pictures FILE  write the same pictures to FILE as Graphviz graphs, one per\n"
         "                   step, each headed by its dialogue (see switchsim-film)\n"
         "  -h, --help       print this text and exit\n"
         "  --version        print the version and exit\n\n"
-        "Options combine; --show and --pictures change nothing on standard output.\n"
+        "Without --utf8 or --latin1, input and output are UTF-8 only at a terminal whose\n"
+        "locale is UTF-8, Latin-1 bytes elsewhere. Options combine; --show and --pictures\n"
+        "change nothing on standard output.\n"
         "More in README.md, beside the sources or in share/doc/switchsim when installed.\n");
     return text;
 }
@@ -114,6 +120,7 @@ bool locale_is_utf8() {
 int program_main(int argc, char** argv, const About& about, RunFunction run) {
     ConsoleOptions options;
     bool show = false;
+    enum class Encoding { TERMINAL, UTF8, LATIN1 } encoding = Encoding::TERMINAL;
     const char* pictures = nullptr;
     int pictures_fd = -1;
     auto refuse = [&](std::string_view why) {
@@ -123,10 +130,14 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
+        const bool encoding_option = option == "--utf8" || option == "--latin1";
         const bool repeated = (option == "--echo" && options.echo) ||
                               (option == "--show" && show) ||
                               (option == "--pictures" && pictures != nullptr);
         if (repeated) return refuse("repeated argument '" + std::string(option) + "'");
+        if (encoding_option && encoding != Encoding::TERMINAL) {
+            return refuse("'--utf8' and '--latin1' are one choice: give it once");
+        }
         if (option == "--echo") {
             options.echo = true;
         } else if (option == "--show") {
@@ -134,6 +145,10 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
         } else if (option == "--pictures") {
             if (i + 1 == argc) return refuse("'--pictures' needs a FILE");
             pictures = argv[++i];
+        } else if (option == "--utf8") {
+            encoding = Encoding::UTF8;
+        } else if (option == "--latin1") {
+            encoding = Encoding::LATIN1;
         } else if (option == "--help" || option == "-h") {
             const int error = write_text(STDOUT_FILENO, usage(about));
             return error == 0 ? 0 : write_failed(about, error);
@@ -148,9 +163,13 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
     }
     const bool input_terminal = isatty(STDIN_FILENO) == 1;
     const bool output_terminal = isatty(STDOUT_FILENO) == 1;
-    const bool utf8_locale = (input_terminal || output_terminal || show) && locale_is_utf8();
-    options.utf8_input = input_terminal && utf8_locale;
-    options.utf8_output = output_terminal && utf8_locale;
+    // UTF-8 at a UTF-8 terminal, unless an option chose for every stream.
+    bool utf8_locale = false;
+    if (encoding == Encoding::TERMINAL) {
+        utf8_locale = (input_terminal || output_terminal || show) && locale_is_utf8();
+    }
+    options.utf8_input = encoding == Encoding::UTF8 || (input_terminal && utf8_locale);
+    options.utf8_output = encoding == Encoding::UTF8 || (output_terminal && utf8_locale);
     options.newline_at_end = output_terminal;
     // `prog | head` ends the program when head has read enough, even when
     // whoever started it ignored the signal.
@@ -160,7 +179,7 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
     watching.program = about.name;
     if (show) {
         watching.show_fd = STDERR_FILENO;
-        watching.show_utf8 = utf8_locale;
+        watching.show_utf8 = encoding == Encoding::UTF8 || utf8_locale;
         watching.typed_input = input_terminal;
     }
     if (pictures != nullptr) {

@@ -34,7 +34,8 @@ class Entry : public ::testing::Test {
 const std::string STARTUP = "2 5 10 3 7 27\n";
 const std::string MENU_END = "\t\t0- EXIT.";
 const std::string USAGE =
-    "Usage: tollgate [--echo] [--show] [--pictures FILE] | --help | --version\n";
+    "Usage: tollgate [--echo] [--utf8 | --latin1] [--show] [--pictures FILE] | --help | "
+    "--version\n";
 
 // A directory of the test's own, removed with everything in it.
 class TempDir {
@@ -89,6 +90,16 @@ TEST_F(Entry, HelpVersionAndUnknownArguments) {
          "",
          "tollgate: repeated argument '--pictures'\n\n" + USAGE},
         {"a9", {"--pictures"}, 2, "", "tollgate: '--pictures' needs a FILE\n\n" + USAGE},
+        {"a11",
+         {"--utf8", "--latin1"},
+         2,
+         "",
+         "tollgate: '--utf8' and '--latin1' are one choice: give it once\n\n" + USAGE},
+        {"a12",
+         {"--latin1", "--latin1"},
+         2,
+         "",
+         "tollgate: '--utf8' and '--latin1' are one choice: give it once\n\n" + USAGE},
         {"a10", {"--show", "--pictures"}, 2, "", "tollgate: '--pictures' needs a FILE\n\n" + USAGE},
     };
     for (const Case& c : cases) {
@@ -117,8 +128,8 @@ TEST_F(Entry, LostOutputEndsWithAWriteErrorAndStatusOne) {
         "--help", "--version", "", "--show",  // a session: the start-up and choice 0
     };
     for (const char* arguments : commands) {
-        const std::string command =
-            "printf '" + STARTUP + "0\\n' | " + PROGRAM + " " + arguments + " 2>&1 >/dev/full";
+        const std::string command = "printf '" + STARTUP + "0\\n' 2>/dev/null | " + PROGRAM + " " +
+                                    arguments + " 2>&1 >/dev/full";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string errors;
@@ -224,6 +235,30 @@ TEST_F(Entry, ALocaleNotInstalledIsJudgedByItsName) {
         const std::string expected = c.utf8 ? "barriera \xC3\xA8 3 \n" : "barriera \xE8 3 \n";
         EXPECT_NE(out.find(expected), std::string::npos) << c.id << ": " << out;
     }
+}
+
+// --utf8 takes UTF-8 through a pipe as a terminal would; --latin1 keeps bytes as
+// they are even at a UTF-8 terminal.
+TEST_F(Entry, Utf8AndLatin1ChooseTheEncodingWhereverTheStreamsGo) {
+    // Seven "À" fill the plate's seven characters, eight do not; "€" is beyond Latin-1.
+    const std::string seven = "\xC3\x80\xC3\x80\xC3\x80\xC3\x80\xC3\x80\xC3\x80\xC3\x80";
+    const std::string input =
+        STARTUP + "1\n2 0 " + seven + "\xC3\x80\n\xE2\x82\xAC\n" + seven + "\n3\n4\n0\n";
+    const test_support::PipeResult piped = test_support::run_piped(PROGRAM, input, {"--utf8"});
+    EXPECT_EQ(piped.exit_status, 0);
+    EXPECT_NE(piped.output.find("barriera \xC3\xA8 3 \n"), std::string::npos) << piped.output;
+    EXPECT_NE(piped.output.find("inserire targa: parola troppo lunga (massimo 7 caratteri)\n"
+                                "inserire targa: parola con caratteri non ammessi (solo "
+                                "Latin-1)\ninserire targa:"),
+              std::string::npos)
+        << piped.output;
+    EXPECT_NE(piped.output.find("\tTarga=" + seven + " \tIngresso =2"), std::string::npos);
+    EXPECT_EQ(piped.output.find_first_of("\xE0\xE8"), std::string::npos);  // no Latin-1 byte
+
+    const std::string table = STARTUP + "1\n0\n";
+    const test_support::TerminalResult latin1 =
+        test_support::run_on_terminal(PROGRAM, table, {"LANG=C.UTF-8"}, {"--latin1"});
+    EXPECT_NE(latin1.output.find("barriera \xE8 3 \n"), std::string::npos) << latin1.output;
 }
 
 TEST_F(Entry, AUtf8TerminalSeesAccentsAndTypesThemAsOneCharacter) {

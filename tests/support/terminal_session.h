@@ -18,6 +18,7 @@ struct TerminalResult {
 // until the program exits. The locale variables LC_ALL, LC_CTYPE and LANG
 // are cleared, then `environment` ("NAME=value") is set.
 TerminalResult run_on_terminal(const std::string& program, std::string_view input,
-                               const std::vector<std::string>& environment);
+                               const std::vector<std::string>& environment,
+                               const std::vector<std::string>& arguments = {});
 
 }  // namespace test_support
