@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "watch.h"
@@ -115,14 +116,19 @@ bool locale_is_utf8() {
     return utf8;
 }
 
-}  // namespace
+enum class Encoding { TERMINAL, UTF8, LATIN1 };
 
-int program_main(int argc, char** argv, const About& about, RunFunction run) {
-    ConsoleOptions options;
+// What the command line chose.
+struct CommandLine {
+    ConsoleOptions console;
     bool show = false;
-    enum class Encoding { TERMINAL, UTF8, LATIN1 } encoding = Encoding::TERMINAL;
+    Encoding encoding = Encoding::TERMINAL;  // TERMINAL: UTF-8 only at a UTF-8 terminal
     const char* pictures = nullptr;
-    int pictures_fd = -1;
+};
+
+// Reads the options into `line`; an exit status when the program ends here
+// (--help, --version, or an argument refused).
+std::optional<int> read_command_line(int argc, char** argv, const About& about, CommandLine& line) {
     auto refuse = [&](std::string_view why) {
         write_text(STDERR_FILENO,
                    std::string(about.name) + ": " + std::string(why) + "\n\n" + usage(about));
@@ -130,25 +136,23 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        const bool encoding_option = option == "--utf8" || option == "--latin1";
-        const bool repeated = (option == "--echo" && options.echo) ||
-                              (option == "--show" && show) ||
-                              (option == "--pictures" && pictures != nullptr);
+        const bool repeated = (option == "--echo" && line.console.echo) ||
+                              (option == "--show" && line.show) ||
+                              (option == "--pictures" && line.pictures != nullptr);
         if (repeated) return refuse("repeated argument '" + std::string(option) + "'");
-        if (encoding_option && encoding != Encoding::TERMINAL) {
+        const bool encoding_option = option == "--utf8" || option == "--latin1";
+        if (encoding_option && line.encoding != Encoding::TERMINAL) {
             return refuse("'--utf8' and '--latin1' are one choice: give it once");
         }
         if (option == "--echo") {
-            options.echo = true;
+            line.console.echo = true;
         } else if (option == "--show") {
-            show = true;
+            line.show = true;
         } else if (option == "--pictures") {
             if (i + 1 == argc) return refuse("'--pictures' needs a FILE");
-            pictures = argv[++i];
-        } else if (option == "--utf8") {
-            encoding = Encoding::UTF8;
-        } else if (option == "--latin1") {
-            encoding = Encoding::LATIN1;
+            line.pictures = argv[++i];
+        } else if (encoding_option) {
+            line.encoding = option == "--utf8" ? Encoding::UTF8 : Encoding::LATIN1;
         } else if (option == "--help" || option == "-h") {
             const int error = write_text(STDOUT_FILENO, usage(about));
             return error == 0 ? 0 : write_failed(about, error);
@@ -161,45 +165,35 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
             return refuse("unknown argument '" + std::string(option) + "'");
         }
     }
+    return std::nullopt;
+}
+
+// Adapts the console, and the text pictures, to what the streams are: UTF-8
+// at a UTF-8 terminal, unless an option chose for every stream; a last
+// newline at a terminal.
+void fit_to_streams(CommandLine& line, WatchOptions& watching) {
     const bool input_terminal = isatty(STDIN_FILENO) == 1;
     const bool output_terminal = isatty(STDOUT_FILENO) == 1;
-    // UTF-8 at a UTF-8 terminal, unless an option chose for every stream.
     bool utf8_locale = false;
-    if (encoding == Encoding::TERMINAL) {
-        utf8_locale = (input_terminal || output_terminal || show) && locale_is_utf8();
+    if (line.encoding == Encoding::TERMINAL) {
+        utf8_locale = (input_terminal || output_terminal || line.show) && locale_is_utf8();
     }
-    options.utf8_input = encoding == Encoding::UTF8 || (input_terminal && utf8_locale);
-    options.utf8_output = encoding == Encoding::UTF8 || (output_terminal && utf8_locale);
-    options.newline_at_end = output_terminal;
-    // `prog | head` ends the program when head has read enough, even when
-    // whoever started it ignored the signal.
-    std::signal(SIGPIPE, SIG_DFL);
+    const bool utf8 = line.encoding == Encoding::UTF8;
+    line.console.utf8_input = utf8 || (input_terminal && utf8_locale);
+    line.console.utf8_output = utf8 || (output_terminal && utf8_locale);
+    line.console.newline_at_end = output_terminal;
+    watching.show_utf8 = utf8 || utf8_locale;
+    watching.typed_input = input_terminal;
+}
 
-    WatchOptions watching;
-    watching.program = about.name;
-    if (show) {
-        watching.show_fd = STDERR_FILENO;
-        watching.show_utf8 = encoding == Encoding::UTF8 || utf8_locale;
-        watching.typed_input = input_terminal;
-    }
-    if (pictures != nullptr) {
-        pictures_fd = ::open(pictures, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (pictures_fd < 0) {
-            write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" + pictures +
-                                          "': " + std::strerror(errno) + "\n");
-            return 2;
-        }
-        watching.dot_fd = pictures_fd;
-        watching.dot_path = pictures;
-    }
-    std::unique_ptr<Watch> watch;
-    if (show || pictures != nullptr) watch = std::make_unique<Watch>(std::move(watching));
-
+// Runs the dialogue on standard input and output; the exit status, 1 when
+// memory ran out or the output could not be written.
+int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& options, Watch* watch) {
     int output_error = 0;
     bool out_of_memory = false;
     {
         Console console(STDIN_FILENO, STDOUT_FILENO, options);
-        if (watch) console.watch(watch.get(), watch->dialogue());
+        if (watch != nullptr) console.watch(watch, watch->dialogue());
         SystemClock clock;
         try {
             run(console, clock);
@@ -209,13 +203,46 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
         console.flush();
         output_error = console.output_error();
     }
-    watch.reset();  // the last pictures out
-    if (pictures_fd >= 0) ::close(pictures_fd);
     if (out_of_memory) {
         say_out_of_memory(about);
         return 1;
     }
     return output_error == 0 ? 0 : write_failed(about, output_error);
+}
+
+}  // namespace
+
+int program_main(int argc, char** argv, const About& about, RunFunction run) {
+    CommandLine line;
+    if (const std::optional<int> status = read_command_line(argc, argv, about, line)) {
+        return *status;
+    }
+    WatchOptions watching;
+    watching.program = about.name;
+    fit_to_streams(line, watching);
+    // `prog | head` ends the program when head has read enough, even when
+    // whoever started it ignored the signal.
+    std::signal(SIGPIPE, SIG_DFL);
+
+    if (line.show) watching.show_fd = STDERR_FILENO;
+    int pictures_fd = -1;
+    if (line.pictures != nullptr) {
+        pictures_fd = ::open(line.pictures, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (pictures_fd < 0) {
+            write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" + line.pictures +
+                                          "': " + std::strerror(errno) + "\n");
+            return 2;
+        }
+        watching.dot_fd = pictures_fd;
+        watching.dot_path = line.pictures;
+    }
+    std::unique_ptr<Watch> watch;
+    if (line.show || pictures_fd >= 0) watch = std::make_unique<Watch>(std::move(watching));
+
+    const int status = run_dialogue(about, run, line.console, watch.get());
+    watch.reset();  // the last pictures out
+    if (pictures_fd >= 0) ::close(pictures_fd);
+    return status;
 }
 
 }  // namespace common
