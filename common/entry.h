@@ -19,10 +19,13 @@ struct About {
 using RunFunction = void (*)(Console&, Clock&);
 
 // Runs `run` on standard input and output with the system clock, after the
-// options: --help and --version print and exit 0, --echo writes back every
-// token read, anything else prints the usage on standard error and exits 2.
-// At a terminal in a UTF-8 locale, Latin-1 goes out and comes in as UTF-8; at
-// a terminal, the output ends on a fresh line. Returns the exit status.
+// options: --help (-h) and --version print and exit 0, --echo writes back every
+// token read, --show and --pictures FILE draw the structures (watch.h),
+// --utf8 and --latin1 choose the encoding; anything else, or an option given
+// twice, prints the usage on standard error and exits 2. Without --utf8 or
+// --latin1, Latin-1 goes out and comes in as UTF-8 at a terminal in a UTF-8
+// locale; at a terminal, the output ends on a fresh line. Returns the exit
+// status: 1 when the output could not be written or memory ran out.
 int program_main(int argc, char** argv, const About& about, RunFunction run);
 
 }  // namespace common
