@@ -193,16 +193,25 @@ class DotView {
 
 }  // namespace
 
+std::string step_label(const Step& step) {
+    switch (step.kind) {
+        case Step::START_UP:
+            return "start-up";
+        case Step::CHOICE:
+            return "choice " + std::to_string(step.choice);
+        case Step::END:
+            break;
+    }
+    return "end";
+}
+
 void render_dot_file_header(std::string_view program, std::string& out) {
     out.append("// switchsim pictures: ").append(program).append("\n");
 }
 
 void render_dot(const Picture& picture, std::string_view program, const Step& step,
                 std::string_view dialogue, std::uint64_t left_out, std::string& out) {
-    std::string label;
-    if (step.kind == Step::START_UP) label = "start-up";
-    if (step.kind == Step::CHOICE) label = "choice " + std::to_string(step.choice);
-    if (step.kind == Step::END) label = "end";
+    const std::string label = step_label(step);
     out.append("// step ")
         .append(std::to_string(step.number))
         .append(": ")

@@ -31,9 +31,7 @@ class TextView {
     void title(std::string_view program, const Step& step) {
         out_.append(glyphs_.rule).append(" ").append(program).append(glyphs_.dot);
         out_.append("step ").append(std::to_string(step.number)).append(glyphs_.dot);
-        if (step.kind == Step::START_UP) out_.append("start-up");
-        if (step.kind == Step::CHOICE) out_.append("choice ").append(std::to_string(step.choice));
-        if (step.kind == Step::END) out_.append("end");
+        out_.append(step_label(step));
         out_.append(" ").append(glyphs_.rule).append(" (* changed by this step)\n");
     }
 
@@ -57,20 +55,11 @@ class TextView {
     // Latin-1 bytes as the terminal takes them; control bytes (C0, DEL and
     // C1, whose 0x9B a terminal may take for CSI) made visible.
     void bytes(std::string_view text) {
+        if (utf8_) return append_latin1_as_utf8(text, false, out_);
         for (const char c : text) {
             const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
-                if (utf8_) {
-                    append_latin1_as_utf8(std::string_view(&c, 1), false, out_);
-                } else {
-                    out_.push_back('?');
-                }
-            } else if (byte >= 0x80 && utf8_) {
-                out_.push_back(static_cast<char>(0xC0 | byte >> 6));
-                out_.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-            } else {
-                out_.push_back(c);
-            }
+            const bool control = byte < 0x20 || (byte >= 0x7F && byte < 0xA0);
+            out_.push_back(control ? '?' : c);
         }
     }
 

@@ -17,6 +17,9 @@ struct Step {
     std::uint64_t number = 0;  // 0 for the start-up, then one more a picture
 };
 
+// What a step is called in pictures: "start-up", "choice 3", "end".
+std::string step_label(const Step& step);
+
 // Appends the picture as text: a chain on one line (head -> records -> tail),
 // a tree sideways with its branches, a table as aligned rows. `utf8`: arrows
 // and box lines, and Latin-1 bytes as UTF-8; otherwise plain ASCII and the

@@ -15,20 +15,24 @@ constexpr std::size_t DOT_BUFFER = 1 << 16;
 // A step's dialogue kept for its graph's header; a longer one is cut there.
 constexpr std::size_t DIALOGUE_LIMIT = 1 << 20;
 
-std::uint64_t hash_name(std::string_view name) {
-    std::uint64_t hash = 0xCBF29CE484222325ULL;
-    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ULL;
-    return hash | 1;  // never 0, the empty slot's
+// FNV-1a, from `hash` on over `bytes`.
+constexpr std::uint64_t FNV_START = 0xCBF29CE484222325ULL;
+std::uint64_t fnv(std::uint64_t hash, std::string_view bytes) {
+    for (unsigned char c : bytes) hash = (hash ^ c) * 0x100000001B3ULL;
+    return hash;
 }
 
-// FNV-1a over a record's field values: tells whether a record shown in two
-// pictures changed its fields between them.
+std::uint64_t hash_name(std::string_view name) {
+    return fnv(FNV_START, name) | 1;  // never 0, the empty slot's
+}
+
+// Tells whether a record shown in two pictures changed its fields between them.
 std::uint64_t hash_fields(const Picture& picture, const PictureNode& node) {
-    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    std::uint64_t hash = FNV_START;
     const PictureField* fields = picture.fields(node);
     for (std::uint32_t f = 0; f < node.field_count; ++f) {
-        for (unsigned char c : picture.value(fields[f])) hash = (hash ^ c) * 0x100000001B3ULL;
-        hash = (hash ^ 0xFF) * 0x100000001B3ULL;  // a field's end: "ab","c" differs from "a","bc"
+        hash = fnv(hash, picture.value(fields[f]));
+        hash = fnv(hash, "\xFF");  // a field's end: "ab","c" differs from "a","bc"
     }
     return hash;
 }
