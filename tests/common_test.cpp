@@ -16,6 +16,7 @@
 #include "list.h"
 #include "program.h"
 #include "queue.h"
+#include "shared_texts.h"
 #include "text.h"
 #include "time_stamp.h"
 #include "time_zone.h"
@@ -397,7 +398,7 @@ TEST(Console, Utf8InputBecomesLatin1AndAWordBeyondItIsRefused) {
         const char* output;
     };
     const std::string prompt = "w:";
-    const std::string refused = prompt + " parola con caratteri non ammessi (solo Latin-1)\n";
+    const std::string refused = prompt + test_support::texts::NOT_LATIN1;
     const Case cases[] = {
         {"u1", "\xC3\xA0\xC3\xA8", "\xE0\xE8", "w:"},  // two characters, two bytes
         {"u2", "\xC2\x80\xC3\xBF", "\x80\xFF", "w:"},  // both ends of the range
