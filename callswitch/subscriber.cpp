@@ -20,10 +20,11 @@ void enter_subscribers(common::Console& console, SubscriberTable& subscribers) {
 
 void show_subscribers(common::Console& console, const SubscriberTable& subscribers) {
     console.write(TABLE_HEADER);
+    common::TimeStamps stamps;
     for (const Subscriber& s : subscribers) {
         console.print(SUBSCRIBER_LINE_FORMAT, s.sorgente.c_str(),
                       static_cast<long long>(s.conteggio), static_cast<int>(s.type),
-                      common::time_stamp_text(s.data).c_str());
+                      stamps.text(s.data));
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -24,6 +27,23 @@ namespace {
 
 constexpr std::string_view PROJECT = "switchsim";
 constexpr std::string_view VERSION = SWITCHSIM_VERSION;  // the project version, from CMake
+
+// Lets the C library keep the memory that records give back, for the records
+// that follow. By default it returns the free top of the heap to the system
+// as soon as 128 KiB lie free there, and takes it back, page by page and zeroed,
+// when a queue grows again: a program whose queues swing by thousands of
+// records paid for that at every swing. Each record is still an allocation of
+// its own, released where the program releases it; the peak stays where the
+// records put it. Sanitizer builds replace the allocator, which ignores this.
+void keep_freed_memory() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);  // free memory kept at the top of the heap
+    mallopt(M_TOP_PAD, 1 << 20);           // taken from the system beyond each need
+    // Setting the threshold above ends glibc's own tuning of the size from which
+    // a block gets pages of its own; fix it as high as that tuning would go.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
 
 std::string usage(const About& about) {
     std::string text;
@@ -213,6 +233,7 @@ int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& opti
 }  // namespace
 
 int program_main(int argc, char** argv, const About& about, RunFunction run) {
+    keep_freed_memory();
     CommandLine line;
     if (const std::optional<int> status = read_command_line(argc, argv, about, line)) {
         return *status;

@@ -49,9 +49,10 @@ void show_barrier_table(common::Console& console, const BarrierTable& barriers) 
 }
 
 void show_vehicles(common::Console& console, const Vehicle* first) {
+    common::TimeStamps stamps;
     for (const Vehicle* v = first; v != nullptr; v = v->next) {
         console.print(VEHICLE_LINE_FORMAT, v->targa.c_str(), v->ingresso,
-                      common::time_stamp_text(v->tempo_ingresso).c_str());
+                      stamps.text(v->tempo_ingresso));
     }
 }
 
