@@ -1,0 +1,109 @@
+// ConsoleInput: the console's input side. Reads whitespace-separated tokens,
+// as numbers or as words, from a file descriptor, from a string, or from a
+// driver function (tests, fuzzers) that is asked for more input each time the
+// program has consumed all it had.
+//
+// It reads through the console's output side: before it waits for more input
+// it flushes the output, so that the user (or the driver, which is handed all
+// the output so far) sees every prompt; a token it echoes is written there,
+// or copied into the watch's dialogue; and output that could not be written
+// ends the input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console_options.h"
+#include "console_output.h"
+
+namespace common {
+
+// Thrown by every read when the input has ended; the program ends at once.
+struct EndOfInput {};
+
+class ConsoleInput {
+  public:
+    // Returns the next piece of input given all output written so far;
+    // an empty piece means the input has ended.
+    using Driver = std::function<std::string(std::string_view written)>;
+
+    // A token read as a word.
+    struct Word {
+        std::string_view bytes;  // the token, or its first TOKEN_KEEP bytes when it is longer
+        std::size_t length;      // the whole token's length
+        bool beyond_latin1;      // with utf8_input: it holds a character Latin-1 cannot hold
+    };
+
+    // Reads from the descriptor `fd`.
+    ConsoleInput(ConsoleOutput& output, int fd, const ConsoleOptions& options);
+    // Reads the whole of `input`, then meets the end of input.
+    ConsoleInput(ConsoleOutput& output, std::string_view input, const ConsoleOptions& options);
+    // Asks `driver` for input whenever the program is about to wait.
+    ConsoleInput(ConsoleOutput& output, Driver driver);
+
+    ConsoleInput(const ConsoleInput&) = delete;
+    ConsoleInput& operator=(const ConsoleInput&) = delete;
+
+    // Consume one token each; both throw EndOfInput.
+    // The token's value when it is a number, nothing otherwise.
+    std::optional<std::int32_t> read_number();
+    Word read_word() {
+        next_token();
+        return {token_, token_length_, token_beyond_latin1_};
+    }
+
+    // Longest token kept in full; longer ones are only measured, since no
+    // field holds them and no number needs more than its digits' value.
+    static constexpr std::size_t TOKEN_KEEP = 4096;
+
+  private:
+    const char* bytes_at(std::size_t pos) const { return bytes_.data() + pos; }
+    const char* bytes_end() const { return bytes_.data() + bytes_.size(); }
+    void next_token();  // fills token_ and token_length_; throws EndOfInput
+    void next_token_across_reads();
+    bool refill();  // flushes, then waits for more input; false at its end
+    std::size_t read_input(char* into, std::size_t room);  // 0 at the end of input
+    // bytes_ with UTF-8 for U+0080-U+00FF made Latin-1 bytes, in place; a
+    // character cut short at the end waits in pending_ when more may follow.
+    void decode_utf8(bool more_may_follow);
+    bool beyond_latin1(std::size_t start, std::size_t end) const;
+    void echo(std::string_view bytes) {
+        if (echo_) {
+            output_.write(bytes);
+        } else if (output_.copies_dialogue()) [[unlikely]] {
+            output_.add_to_dialogue(bytes);
+        }
+    }
+
+    static constexpr std::size_t READ_SIZE = 1 << 16;
+
+    ConsoleOutput& output_;
+    int fd_ = -1;
+    Driver driver_;
+    bool echo_ = false;
+    bool utf8_ = false;
+    bool ended_ = false;
+
+    std::string storage_;     // the bytes of the last read, or all of an in-memory input
+    std::string_view bytes_;  // the part of storage_ that holds input; unread from pos_
+    std::size_t pos_ = 0;
+
+    // With utf8_input: where bytes_ holds characters beyond Latin-1 (their first
+    // byte, ascending), and the first bytes of a character a read cut in two.
+    std::vector<std::size_t> beyond_latin1_;
+    std::string pending_;
+
+    std::string_view token_;  // the current token: in bytes_, or in long_token_
+    std::string long_token_;  // at most TOKEN_KEEP bytes of a token split between reads
+    std::size_t token_length_ = 0;
+    bool token_beyond_latin1_ = false;
+    std::optional<std::int32_t> number_;  // the token's value, once scanned
+    bool number_scanned_ = false;
+};
+
+}  // namespace common
