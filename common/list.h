@@ -3,13 +3,16 @@
 // The list is a link to its first record, null when empty. Linking and
 // unlinking walk from the head, O(length), and never allocate, copy or delete a
 // record: linking hands the record to the list, unlinking hands it back.
-// `delete_chain` is the one operation here that frees.
+// `delete_chain` and the OwningChain, a list that owns its records, are the
+// ones here that free.
 //
 // A whole chain of arrivals goes into an ordered list in one pass: sorted by
 // `sort_chain`, then merged by `merge_in_order`, it ends where linking its
 // records one by one in chain order would have put them, in O(length + n log n)
 // steps instead of O(n * length).
 #pragma once
+
+#include <utility>
 
 namespace common {
 
@@ -87,5 +90,24 @@ void delete_chain(Record* first) {
         first = following;
     }
 }
+
+// An ordered or unordered list that owns its records: every record linked
+// from `head` is deleted with it. The functions above link into and unlink
+// from `head`; a record unlinked is the unlinker's to delete or link again.
+// Move-only; a list moved from is empty.
+template <class Record>
+struct OwningChain {
+    Record* head = nullptr;
+
+    OwningChain() = default;
+    OwningChain(OwningChain&& other) noexcept : head(std::exchange(other.head, nullptr)) {}
+    OwningChain& operator=(OwningChain&& other) noexcept {
+        if (this != &other) delete_chain(std::exchange(head, std::exchange(other.head, nullptr)));
+        return *this;
+    }
+    ~OwningChain() { delete_chain(head); }
+
+    bool empty() const { return head == nullptr; }
+};
 
 }  // namespace common

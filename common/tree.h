@@ -5,6 +5,7 @@
 // releasing a tree needs no extra memory at all.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -78,5 +79,22 @@ void delete_tree(Node* root) {
         }
     }
 }
+
+// A search tree that owns its nodes: every node hanging from `root` is deleted
+// with it. Move-only; a tree moved from is empty.
+template <class Node>
+struct OwningTree {
+    Node* root = nullptr;
+
+    OwningTree() = default;
+    OwningTree(OwningTree&& other) noexcept : root(std::exchange(other.root, nullptr)) {}
+    OwningTree& operator=(OwningTree&& other) noexcept {
+        if (this != &other) delete_tree(std::exchange(root, std::exchange(other.root, nullptr)));
+        return *this;
+    }
+    ~OwningTree() { delete_tree(root); }
+
+    bool empty() const { return root == nullptr; }
+};
 
 }  // namespace common

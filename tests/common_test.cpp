@@ -33,7 +33,7 @@ struct Item {
     Item* next;
 };
 
-TEST(Queue, KeepsArrivalOrderAndEmptiesOnHead) {
+TEST(Queue, KeepsArrivalOrderAndEmptiesWhollyOnTheLastTake) {
     common::Queue<Item> queue;
     EXPECT_TRUE(queue.empty());
     EXPECT_EQ(queue.take(), nullptr);
@@ -47,9 +47,9 @@ TEST(Queue, KeepsArrivalOrderAndEmptiesOnHead) {
     EXPECT_EQ(queue.take(), &b);
     EXPECT_EQ(queue.take(), &c);
     EXPECT_TRUE(queue.empty());
-    EXPECT_EQ(queue.tail, &c);  // left on the last record taken, never followed
+    EXPECT_EQ(queue.tail, nullptr);  // no link to a record the queue no longer holds
+    EXPECT_EQ(queue.length, 0u);
     EXPECT_EQ(queue.take(), nullptr);
-    EXPECT_EQ(queue.tail, nullptr);
 
     // Appending after the queue ran dry starts from the head again.
     queue.append(&a);
