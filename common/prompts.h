@@ -28,8 +28,12 @@ struct Range {
 
 namespace prompts {
 
+// The functions are declared inline, as members defined in a class are: the
+// compiler then weighs them as it weighed them when they were the console's
+// own, and a prompt's fixed text is written with a copy of known length.
+
 template <class Prompt>
-void show(ConsoleOutput& output, const Prompt& prompt) {
+inline void show(ConsoleOutput& output, const Prompt& prompt) {
     if constexpr (std::is_convertible_v<const Prompt&, std::string_view>) {
         output.write(prompt);
     } else {
@@ -42,8 +46,8 @@ void show(ConsoleOutput& output, const Prompt& prompt) {
 // program does not accept: it returns the answer text for a refused value, or
 // an empty view for an accepted one.
 template <class Prompt, class Refuse>
-std::int32_t ask_number(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt,
-                        const Refuse& refuse) {
+inline std::int32_t ask_number(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt,
+                               const Refuse& refuse) {
     for (;;) {
         show(output, prompt);
         const std::optional<std::int32_t> number = input.read_number();
@@ -58,7 +62,7 @@ std::int32_t ask_number(ConsoleInput& input, ConsoleOutput& output, const Prompt
 }
 
 template <class Prompt>
-std::int32_t ask_number(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt) {
+inline std::int32_t ask_number(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt) {
     return ask_number(input, output, prompt, [](std::int32_t) { return std::string_view(); });
 }
 
@@ -66,8 +70,8 @@ std::int32_t ask_number(ConsoleInput& input, ConsoleOutput& output, const Prompt
 // prompting again for a number outside it (and NOT_A_NUMBER_TEXT for a token
 // that is no number).
 template <class Prompt>
-std::int32_t ask_number_in(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt,
-                           Range range, std::string_view refused) {
+inline std::int32_t ask_number_in(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt,
+                                  Range range, std::string_view refused) {
     return ask_number(input, output, prompt, [&](std::int32_t number) {
         return range.contains(number) ? std::string_view() : refused;
     });
@@ -77,9 +81,9 @@ std::int32_t ask_number_in(ConsoleInput& input, ConsoleOutput& output, const Pro
 // are no number. A number outside `range` is answered with `refused` and gives
 // nothing: the command ends there and the menu comes back.
 template <class Prompt>
-std::optional<std::int32_t> try_ask_number_in(ConsoleInput& input, ConsoleOutput& output,
-                                              const Prompt& prompt, Range range,
-                                              std::string_view refused) {
+inline std::optional<std::int32_t> try_ask_number_in(ConsoleInput& input, ConsoleOutput& output,
+                                                     const Prompt& prompt, Range range,
+                                                     std::string_view refused) {
     const std::int32_t number = ask_number(input, output, prompt);
     if (range.contains(number)) return number;
     output.write(refused);
@@ -91,7 +95,8 @@ std::optional<std::int32_t> try_ask_number_in(ConsoleInput& input, ConsoleOutput
 // and NOT_LATIN1_TEXT for a word typed at a UTF-8 terminal with a character
 // Latin-1 cannot hold. Nothing is ever cut to fit.
 template <class Prompt, std::size_t N>
-void ask_word(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt, Text<N>& field) {
+inline void ask_word(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt,
+                     Text<N>& field) {
     for (;;) {
         show(output, prompt);
         const ConsoleInput::Word word = input.read_word();
