@@ -10,18 +10,21 @@
 #include "list.h"
 #include "person.h"
 #include "pipe_session.h"
+#include "shared_texts.h"
 #include "transcript.h"
 
 using addrbook::Person;
 using common::Console;
+using namespace test_support::texts;
 
 namespace {
 
 const std::string MENU =
     "\n MAIN MENU :\n\t\t1-aggiungi :\n\t\t2-cancella: \n\t\t3-ricerca: \n\t\t4-stampa "
     "crescente: \n\t\t5-stampa decrescente :\n\t\t0- EXIT \n";
-const std::string CLOSING = "end computation";
-const std::string ERROR = "numero errato \n";
+// The book closes and refuses a menu choice in words of its own.
+const std::string BOOK_CLOSING = "end computation";
+const std::string BOOK_MENU_ERROR = "numero errato \n";
 const std::string EMPTY = "errore lista vuota \n";
 const std::string NOT_FOUND = "errore nominativo non presente";
 const std::string ADD_PROMPTS =
@@ -178,14 +181,15 @@ TEST(Book, AMillionPeoplePrintBothWaysAndAreFreedWithoutRecursion) {
 TEST(Dialogue, EmptyBookAndTheMenu) {
     const test_support::Transcript rows[] = {
         // Choice 0 closes, without a newline.
-        {"t1", "0", MENU + CLOSING},
+        {"t1", "0", MENU + BOOK_CLOSING},
         // Choices 2 and 3 ask nothing and say nothing on an empty book.
-        {"t2", "2 3 0", MENU + MENU + MENU + CLOSING},
+        {"t2", "2 3 0", MENU + MENU + MENU + BOOK_CLOSING},
         // Choices 4 and 5 say the book is empty.
-        {"t3", "4 5 0", MENU + EMPTY + MENU + EMPTY + MENU + CLOSING},
+        {"t3", "4 5 0", MENU + EMPTY + MENU + EMPTY + MENU + BOOK_CLOSING},
         // Choices 1 to 5: just past either end, and tokens that are no number.
         {"t4", "6 -1 abc 1e3 2147483648 0",
-         MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + CLOSING},
+         MENU + BOOK_MENU_ERROR + MENU + BOOK_MENU_ERROR + MENU + BOOK_MENU_ERROR + MENU +
+             BOOK_MENU_ERROR + MENU + BOOK_MENU_ERROR + MENU + BOOK_CLOSING},
     };
     test_support::expect_transcripts(addrbook::run_addrbook, rows);
 }
@@ -198,54 +202,53 @@ TEST(Dialogue, AddPrintFindDelete) {
         {"t5", three + "4 5 0",
          after_three + MENU + line("Bianchi", "Luca") + line("Rossi", "Mario") +
              line("Rossi", "Anna") + MENU + line("Rossi", "Anna") + line("Rossi", "Mario") +
-             line("Bianchi", "Luca") + MENU + CLOSING},
+             line("Bianchi", "Luca") + MENU + BOOK_CLOSING},
         // A look-up prints only the person's line.
         {"t6", three + "3 Rossi Anna 0",
-         after_three + MENU + NAME_PROMPTS + line("Rossi", "Anna") + MENU + CLOSING},
+         after_three + MENU + NAME_PROMPTS + line("Rossi", "Anna") + MENU + BOOK_CLOSING},
         // A look-up with another first name finds nobody.
         {"t7", three + "3 Rossi Luca 0",
-         after_three + MENU + NAME_PROMPTS + NOT_FOUND + MENU + CLOSING},
+         after_three + MENU + NAME_PROMPTS + NOT_FOUND + MENU + BOOK_CLOSING},
         // Deleting a person nobody has is silent.
         {"t8", three + "2 Verdi Mario 4 0",
          after_three + MENU + NAME_PROMPTS + MENU + line("Bianchi", "Luca") +
-             line("Rossi", "Mario") + line("Rossi", "Anna") + MENU + CLOSING},
+             line("Rossi", "Mario") + line("Rossi", "Anna") + MENU + BOOK_CLOSING},
         // Deleting the middle person.
         {"t9", three + "2 Rossi Mario 4 0",
          after_three + MENU + NAME_PROMPTS + MENU + line("Bianchi", "Luca") +
-             line("Rossi", "Anna") + MENU + CLOSING},
+             line("Rossi", "Anna") + MENU + BOOK_CLOSING},
         // Deleting the only person empties the book.
         {"t10", add("Rossi", "Mario") + "2 Rossi Mario 2 3 4 5 0",
          MENU + ADD_PROMPTS + MENU + NAME_PROMPTS + MENU + MENU + MENU + EMPTY + MENU + EMPTY +
-             MENU + CLOSING},
+             MENU + BOOK_CLOSING},
         // The same person twice: two deletions remove both.
         {"t11", add("Rossi", "Mario") + add("Rossi", "Mario") + "2 Rossi Mario 4 2 Rossi Mario 4 0",
          MENU + ADD_PROMPTS + MENU + ADD_PROMPTS + MENU + NAME_PROMPTS + MENU +
-             line("Rossi", "Mario") + MENU + NAME_PROMPTS + MENU + EMPTY + MENU + CLOSING},
+             line("Rossi", "Mario") + MENU + NAME_PROMPTS + MENU + EMPTY + MENU + BOOK_CLOSING},
     };
     test_support::expect_transcripts(addrbook::run_addrbook, rows);
 }
 
 TEST(Dialogue, WordsThatDoNotFitAreRefusedWholeAtEveryPrompt) {
     const std::string w19(19, 'c'), w20(20, 'c'), t15(15, '9'), t16(16, '9');
-    const std::string too_long_19 = " parola troppo lunga (massimo 19 caratteri)\n";
-    const std::string too_long_15 = " parola troppo lunga (massimo 15 caratteri)\n";
     const test_support::Transcript rows[] = {
         // A new person: every field just past its limit, then at it.
         {"t12",
          "1 " + w20 + " " + w19 + " " + w20 + " " + w19 + " " + w20 + " i p " + t16 + " " + t15 +
              " 4 0",
-         MENU + "inserisci cognome:" + too_long_19 + "inserisci cognome:inserisci nome:" +
-             too_long_19 + "inserisci nome:inserisci indirizzo:" + too_long_19 +
-             "inserisci indirizzo:inserisci professione:inserisci tel:" + too_long_15 +
-             "inserisci tel:" + MENU + w19 + " " + w19 + " i p " + t15 + "\n" + MENU + CLOSING},
+         MENU + "inserisci cognome:" + too_long(19) + "inserisci cognome:inserisci nome:" +
+             too_long(19) + "inserisci nome:inserisci indirizzo:" + too_long(19) +
+             "inserisci indirizzo:inserisci professione:inserisci tel:" + too_long(15) +
+             "inserisci tel:" + MENU + w19 + " " + w19 + " i p " + t15 + "\n" + MENU +
+             BOOK_CLOSING},
         // Look-up and deletion refuse the long word and keep the surname typed.
         {"t13",
          add("Rossi", "Mario") + "3 " + w20 + " Rossi " + w20 + " Mario 2 Rossi " + w20 +
              " Mario 4 0",
-         MENU + ADD_PROMPTS + MENU + "inserisci cognome:" + too_long_19 +
-             "inserisci cognome:inserisci nome:" + too_long_19 + "inserisci nome:" +
-             line("Rossi", "Mario") + MENU + "inserisci cognome:inserisci nome:" + too_long_19 +
-             "inserisci nome:" + MENU + EMPTY + MENU + CLOSING},
+         MENU + ADD_PROMPTS + MENU + "inserisci cognome:" + too_long(19) +
+             "inserisci cognome:inserisci nome:" + too_long(19) + "inserisci nome:" +
+             line("Rossi", "Mario") + MENU + "inserisci cognome:inserisci nome:" + too_long(19) +
+             "inserisci nome:" + MENU + EMPTY + MENU + BOOK_CLOSING},
     };
     test_support::expect_transcripts(addrbook::run_addrbook, rows);
 }
@@ -258,15 +261,15 @@ TEST(Dialogue, EndOfInputAnywhereEndsQuietly) {
                                 "2 Verdi Anna 2 Rossi Mario 2 Bianchi Luca 4 2 3 0";
     const test_support::Transcript rows[] = {
         {"t14", session,
-         MENU + "inserisci cognome: parola troppo lunga (massimo 19 caratteri)\n" + ADD_PROMPTS +
-             MENU + ADD_PROMPTS + MENU + ERROR + MENU + ERROR + MENU + line("Bianchi", "Luca") +
+         MENU + "inserisci cognome:" + too_long(19) + ADD_PROMPTS + MENU + ADD_PROMPTS + MENU +
+             BOOK_MENU_ERROR + MENU + BOOK_MENU_ERROR + MENU + line("Bianchi", "Luca") +
              "Rossi Mario via prof 1\n" + MENU + "Rossi Mario via prof 1\n" +
              line("Bianchi", "Luca") + MENU + NAME_PROMPTS + "Rossi Mario via prof 1\n" + MENU +
              NAME_PROMPTS + NOT_FOUND + MENU + NAME_PROMPTS + MENU + NAME_PROMPTS + MENU +
-             NAME_PROMPTS + MENU + EMPTY + MENU + MENU + MENU + CLOSING},
+             NAME_PROMPTS + MENU + EMPTY + MENU + MENU + MENU + BOOK_CLOSING},
     };
     test_support::expect_transcripts(addrbook::run_addrbook, rows);
-    test_support::expect_quiet_end_after_every_token(addrbook::run_addrbook, session, CLOSING);
+    test_support::expect_quiet_end_after_every_token(addrbook::run_addrbook, session, BOOK_CLOSING);
 }
 
 // ---- the real program on pipes ----
@@ -278,7 +281,7 @@ TEST(Executable, PipedSessionEndsCleanly) {
         // A whole session with choice 0.
         {"t15", add("Zeta", "z") + add("alfa", "a") + "5 3 alfa b 0",
          MENU + ADD_PROMPTS + MENU + ADD_PROMPTS + MENU + line("alfa", "a") + line("Zeta", "z") +
-             MENU + NAME_PROMPTS + NOT_FOUND + MENU + CLOSING},
+             MENU + NAME_PROMPTS + NOT_FOUND + MENU + BOOK_CLOSING},
         // Input ending at a prompt, after blanks of every kind.
         {"t16", "1 Rossi\r\n\tMario",
          MENU + "inserisci cognome:inserisci nome:inserisci indirizzo:"},
@@ -299,7 +302,7 @@ TEST(Executable, EveryPromptIsVisibleBeforeTheProgramWaits) {
         {"inserisci cognome:", "Rossi\n"},
         {"inserisci nome:", "Mario\n"},
         {"Rossi Mario via prof 123\n" + MENU, "0\n"},
-        {CLOSING, ""},
+        {BOOK_CLOSING, ""},
     };
     test_support::expect_steps(PROGRAM, steps);
 }

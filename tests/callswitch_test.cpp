@@ -12,24 +12,23 @@
 #include "clock.h"
 #include "console.h"
 #include "pipe_session.h"
+#include "shared_texts.h"
 #include "time_zone.h"
 #include "transcript.h"
 
 using namespace callswitch;
 using common::Console;
+using namespace test_support::texts;
 
 namespace {
 
 const std::string MENU =
     "\n MAIN MENU':\n\t\t1- VISUALIZZA TABELLA .\n\t\t2- INCODA .\n\t\t3- SMISTA \n\t\t4- "
     "VISUALIZZA CODE IN.\n\t\t5- VISUALIZZA CODE OUT.\n\t\t0- EXIT.";
-const std::string CLOSING = "END COMPUTATION\n";
-const std::string ERROR = "ERROR NUMERO ERRATO";
 const std::string QUEUE_PROMPTS =
     "inserisci type: \n inserisci sorgente: \n inserisci destinazione: ";
 const std::string EPOCH = "Thu Jan 01 00:00:00 1970\n";
 const std::string STAMP_1E9 = "Sun Sep 09 01:46:40 2001\n";  // 1000000000 in UTC
-const std::string TOO_LONG_7 = " parola troppo lunga (massimo 7 caratteri)\n";
 const std::string NUMBERS = "7201 3100 4200 0012 55\n";
 
 // What start-up prints for five numbers typed without a mistake.
@@ -289,19 +288,19 @@ TEST_F(Callswitch, BadInputGetsItsAnswerAndTheSamePromptAgain) {
     const test_support::Transcript rows[] = {
         // Menu choices past either end of 1 to 5, or no number at all.
         {"t6", NUMBERS + "6 -1 x 1.5 0",
-         startup() + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + ERROR + MENU + CLOSING},
+         startup() + MENU + MENU_ERROR + MENU + MENU_ERROR + MENU + MENU_ERROR + MENU + MENU_ERROR +
+             MENU + CLOSING},
         // A subscriber number too long is asked again.
         {"t7", "12345678 1234567 2 3 4 5 0",
-         "\n 5 utenti \n\n inserisci utente 1 : " + TOO_LONG_7 +
+         "\n 5 utenti \n\n inserisci utente 1 : " + too_long(7) +
              "\n inserisci utente 1 : \n inserisci utente 2 : \n inserisci utente 3 : "
              "\n inserisci utente 4 : \n inserisci utente 5 : " +
              MENU + CLOSING},
         // Each field of a request, kept across the mistakes of later ones.
         {"t8", NUMBERS + "2 uno 1 7201xyz 7201 1234567890123 123456789012 4 0",
-         startup() + MENU + "inserisci type:  numero errato\ninserisci type: " +
-             "\n inserisci sorgente:  parola troppo lunga (massimo 6 caratteri)\n" +
-             "\n inserisci sorgente: " +
-             "\n inserisci destinazione:  parola troppo lunga (massimo 12 caratteri)\n" +
+         startup() + MENU + "inserisci type: " + NOT_A_NUMBER +
+             "inserisci type: \n inserisci sorgente: " + too_long(6) +
+             "\n inserisci sorgente: \n inserisci destinazione: " + too_long(12) +
              "\n inserisci destinazione: " + MENU +
              "\nCoda IN : \n\tSorgente=7201 \tDestinazione=123456789012 \tType=1\n" + MENU +
              CLOSING},
@@ -318,7 +317,7 @@ TEST_F(Callswitch, EndOfInputAtAnyPromptEndsAtOnce) {
         {"t11", NUMBERS, startup() + MENU},
         {"t12", NUMBERS + "2", startup() + MENU + "inserisci type: "},
         {"t13", NUMBERS + "2 x",
-         startup() + MENU + "inserisci type:  numero errato\ninserisci type: "},
+         startup() + MENU + "inserisci type: " + NOT_A_NUMBER + "inserisci type: "},
         {"t14", NUMBERS + "2 1", startup() + MENU + "inserisci type: \n inserisci sorgente: "},
         {"t15", NUMBERS + "2 1 72", startup() + MENU + QUEUE_PROMPTS},
     };
@@ -362,7 +361,7 @@ TEST_F(Callswitch, PipedSessionMatchesByteForByte) {
     test_support::PipeResult result = test_support::run_piped(PROGRAM, input);
     EXPECT_EQ(result.output, startup() + MENU + QUEUE_PROMPTS + MENU + "\n In coda: D " + MENU +
                                  "\nCoda  : D \tSorgente=0012 \tDestinazione=5 \tType=1\n" + MENU +
-                                 ERROR + MENU + CLOSING);
+                                 MENU_ERROR + MENU + CLOSING);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.exit_status, 0);
 

@@ -12,11 +12,13 @@
 #include "console.h"
 #include "frames.h"
 #include "queue.h"
+#include "shared_texts.h"
 #include "transcript.h"
 
 using common::Console;
 using common::Text;
 using namespace learnbridge;
+using namespace test_support::texts;
 
 namespace {
 
@@ -25,15 +27,11 @@ namespace {
 const std::string M =
     "\n MAIN MENU':\n\t\t1- VISUALIZZA ALBERO.\n\t\t2- INCODA GENERICA.\n\t\t3- BRIDGE "
     "\n\t\t4- VISUALIZZA CODE IN.\n\t\t5- VISUALIZZA CODE OUT.\n\t\t0- EXIT.";
-const std::string ERR = "ERROR NUMERO ERRATO";
-const std::string END = "END COMPUTATION\n";
 const std::string P = "inserisci numero coda da 0 a 9:";
 const std::string S = "inserisci source:";
 const std::string D = "inserisci destinazione:";
 const std::string I = "inserisci informazione:";
 const std::string Q = P + S + D + I;  // one frame queued without a hitch
-const std::string TOO_LONG_7 = " parola troppo lunga (massimo 7 caratteri)\n";
-const std::string TOO_LONG_255 = " parola troppo lunga (massimo 255 caratteri)\n";
 
 std::string F(const std::string& source, const std::string& destination, const std::string& info) {
     return "\tSource=" + source + " \tDestination=" + destination + " \tInfo=" + info + "\n";
@@ -177,38 +175,38 @@ TEST(Dialogue, Commands) {
     const std::string A_to_C = F("A", "C", "f1");
     const test_support::Transcript rows[] = {
         // every command on empty structures
-        {"t1", "1 3 4 5 0", M + "ERRORE ALBERO VUOTO\n" + M + M + M + M + END},
+        {"t1", "1 3 4 5 0", M + "ERRORE ALBERO VUOTO\n" + M + M + M + M + CLOSING},
         // flooded while unknown, then forwarded to the learned port
         {"t2", "2 0 A B x 3 2 1 B A y 3 5 4 1 0",
          M + Q + M + "\n -1" + M + Q + M + "\n 0" + M + H(0) + F("B", "A", "y") +
-             each_port(1, 9, -1, F("A", "B", "x")) + M + M + E("A", 0) + E("B", 1) + M + END},
+             each_port(1, 9, -1, F("A", "B", "x")) + M + M + E("A", 0) + E("B", 1) + M + CLOSING},
         // a frame to its own source goes back out on its port
         {"t3", "2 4 A A x 3 5 1 0",
-         M + Q + M + "\n 4" + M + H(4) + F("A", "A", "x") + M + E("A", 4) + M + END},
+         M + Q + M + "\n 4" + M + H(4) + F("A", "A", "x") + M + E("A", 4) + M + CLOSING},
         // a destination learned on the arrival port sends the frame back there
         {"t4", "2 3 H X a 2 3 Y H b 3 5 0",
          M + Q + M + Q + M + "\n -1\n 3" + M + each_port(0, 2, -1, F("H", "X", "a")) + H(3) +
-             F("Y", "H", "b") + each_port(4, 9, -1, F("H", "X", "a")) + M + END},
+             F("Y", "H", "b") + each_port(4, 9, -1, F("H", "X", "a")) + M + CLOSING},
         // a source keeps the port it was first seen on
         {"t5", "2 2 S T a 3 2 5 S U b 3 2 7 V S c 3 1 0",
          M + Q + M + "\n -1" + M + Q + M + "\n -1" + M + Q + M + "\n 2" + M + E("S", 2) +
-             E("V", 7) + M + END},
+             E("V", 7) + M + CLOSING},
         // passes take one frame per port in port order: F1 and F2 wait on port 0,
         // F3 on port 3, so F1, F3, F2, and F3 and F2 find the addresses taught before them
         {"t6", "2 0 A C f1 2 0 B C f2 2 3 C A f3 3 4 5 0",
          M + Q + M + Q + M + Q + M + "\n -1\n 0\n 3" + M + M + H(0) + F("C", "A", "f3") +
              each_port(1, 2, -1, A_to_C) + H(3) + A_to_C + F("B", "C", "f2") +
-             each_port(4, 9, -1, A_to_C) + M + END},
+             each_port(4, 9, -1, A_to_C) + M + CLOSING},
         // two floods from different ports skip their own arrival ports
         {"t7", "2 0 A X a 2 5 B Y b 4 3 5 0",
          M + Q + M + Q + M + H(0) + F("A", "X", "a") + H(5) + F("B", "Y", "b") + M + "\n -1\n -1" +
              M + H(0) + F("B", "Y", "b") +
              each_port(1, 4, -1, F("A", "X", "a") + F("B", "Y", "b")) + H(5) + F("A", "X", "a") +
-             each_port(6, 9, -1, F("A", "X", "a") + F("B", "Y", "b")) + M + END},
+             each_port(6, 9, -1, F("A", "X", "a") + F("B", "Y", "b")) + M + CLOSING},
         // a later run forwards to addresses taught by an earlier one
         {"t8", "2 1 K L a 3 2 8 M K b 3 5 0",
          M + Q + M + "\n -1" + M + Q + M + "\n 1" + M + H(0) + F("K", "L", "a") + H(1) +
-             F("M", "K", "b") + each_port(2, 9, -1, F("K", "L", "a")) + M + END},
+             F("M", "K", "b") + each_port(2, 9, -1, F("K", "L", "a")) + M + CLOSING},
     };
     test_support::expect_transcripts(run_learnbridge, rows);
 }
@@ -219,23 +217,23 @@ TEST(Dialogue, BadInput) {
     const test_support::Transcript rows[] = {
         // menu choices that name no command
         {"t9", "6 -1 abc 99999999999 1x 0",
-         M + ERR + M + ERR + M + ERR + M + ERR + M + ERR + M + END},
+         M + MENU_ERROR + M + MENU_ERROR + M + MENU_ERROR + M + MENU_ERROR + M + MENU_ERROR + M +
+             CLOSING},
         // ports 0 and 9 take a frame; -1 and 10, just past them, give the text and the
         // menu again, with no texts asked
         {"t10", "2 -1 2 0 A B a 2 9 C D b 2 10 4 0",
-         M + P + " numero errato" + M + Q + M + Q + M + P + " numero errato" + M + H(0) +
-             F("A", "B", "a") + H(9) + F("C", "D", "b") + M + END},
+         M + P + OUT_OF_RANGE + M + Q + M + Q + M + P + OUT_OF_RANGE + M + H(0) + F("A", "B", "a") +
+             H(9) + F("C", "D", "b") + M + CLOSING},
         // a port that is no number is asked again
         {"t11", "2 x 9e0 9 A B c 4 0",
-         M + P + " numero errato\n" + P + " numero errato\n" + Q + M + H(9) + F("A", "B", "c") + M +
-             END},
+         M + P + NOT_A_NUMBER + P + NOT_A_NUMBER + Q + M + H(9) + F("A", "B", "c") + M + CLOSING},
         // words too long for their fields are refused whole and asked again
         {"t12", "2 0 ABCDEFGH ABCDEFG 12345678 1234567 " + word256 + " " + word255 + " 4 0",
-         M + P + S + TOO_LONG_7 + S + D + TOO_LONG_7 + D + I + TOO_LONG_255 + I + M + H(0) +
-             F("ABCDEFG", "1234567", word255) + M + END},
+         M + P + S + too_long(7) + S + D + too_long(7) + D + I + too_long(255) + I + M + H(0) +
+             F("ABCDEFG", "1234567", word255) + M + CLOSING},
         // Latin-1 bytes are ordinary bytes
         {"t13", "2 1 \xE0 \xE8 \xE0\xE8 4 0",
-         M + Q + M + H(1) + F("\xE0", "\xE8", "\xE0\xE8") + M + END},
+         M + Q + M + H(1) + F("\xE0", "\xE8", "\xE0\xE8") + M + CLOSING},
     };
     test_support::expect_transcripts(run_learnbridge, rows);
 }
@@ -244,7 +242,7 @@ TEST(Dialogue, EndOfInputEndsAtOnceAtEveryPrompt) {
     // Visits every prompt, and the answers to a menu error, a port that is no
     // number and a word too long, with frames left in both kinds of queue.
     test_support::expect_quiet_end_after_every_token(
-        run_learnbridge, "1 7 2 x 0 ABCDEFGH A B c 2 9 B A d 4 3 1 2 3 C D e 5 0", END);
+        run_learnbridge, "1 7 2 x 0 ABCDEFGH A B c 2 9 B A d 4 3 1 2 3 C D e 5 0", CLOSING);
 }
 
 }  // namespace

@@ -5,15 +5,16 @@
 #include <string>
 
 #include "msgsend.h"
+#include "shared_texts.h"
 #include "transcript.h"
+
+using namespace test_support::texts;
 
 namespace {
 
 const std::string MENU =
     "\n MAIN MENU':\n\t\t1- VISUALIZZA TABELLA .\n\t\t2- INCODA GENERICA.\n\t\t3- SEND "
     "\n\t\t4- VISUALIZZA CODE IN.\n\t\t0- EXIT.";
-const std::string CLOSING = "END COMPUTATION\n";
-const std::string MENU_ERROR = "ERROR NUMERO ERRATO";
 
 const std::string SOURCE_0 = "\ninserisci sorgente 0 :\n";
 const std::string SOURCE_1 = "\ninserisci sorgente 1 :\n";
@@ -57,11 +58,11 @@ TEST(MsgsendTranscript, StartUpAndTable) {
         {"t1", TABLE_INPUT + "1 0", STARTUP + MENU + table(0, 0) + MENU + CLOSING},
         // words of 9 fit, words of 10 are asked again; Latin-1 bytes pass through
         {"t2", "ABCDEFGHIJ ABCDEFGHI d0 d1 0123456789 d2 S\xE8 x y z\n1 0",
-         SOURCE_0 + " parola troppo lunga (massimo 9 caratteri)\n" + SOURCE_0 +
+         SOURCE_0 + too_long(9) + SOURCE_0 +
              "inserisci destinazione: 0 inserisci destinazione: 1 inserisci destinazione: 2 " +
-             " parola troppo lunga (massimo 9 caratteri)\ninserisci destinazione: 2 " + SOURCE_1 +
-             DESTINATIONS + MENU + row(0, "ABCDEFGHI", 0, "d0", "d1", "d2") +
-             row(1, "S\xE8", 0, "x", "y", "z") + MENU + CLOSING},
+             too_long(9) + "inserisci destinazione: 2 " + SOURCE_1 + DESTINATIONS + MENU +
+             row(0, "ABCDEFGHI", 0, "d0", "d1", "d2") + row(1, "S\xE8", 0, "x", "y", "z") + MENU +
+             CLOSING},
     };
     test_support::expect_transcripts(msgsend::run_msgsend, rows);
 }
@@ -92,8 +93,8 @@ TEST(MsgsendTranscript, QueueShowAndSend) {
         // info holds 255 bytes, not 256
         {"t8",
          TABLE_INPUT + "2 0 S1 d " + std::string(256, 'i') + " " + std::string(255, 'i') + " 4 0",
-         STARTUP + MENU + ENQUEUE + " parola troppo lunga (massimo 255 caratteri)\n" + INFO_PROMPT +
-             MENU + "\nCoda Num : 0" + waiting("S1", "d", std::string(255, 'i')) + MENU + CLOSING},
+         STARTUP + MENU + ENQUEUE + too_long(255) + INFO_PROMPT + MENU + "\nCoda Num : 0" +
+             waiting("S1", "d", std::string(255, 'i')) + MENU + CLOSING},
     };
     test_support::expect_transcripts(msgsend::run_msgsend, rows);
 }
@@ -107,9 +108,8 @@ TEST(MsgsendTranscript, SourcesMatchExactlyAndRowZeroWinsATie) {
              DESTINATION_PROMPT + INFO_PROMPT + MENU + sent("S2", "E1", "info") + MENU + CLOSING},
         // an over-long source is refused for its length first
         {"t10", TABLE_INPUT + "2 0 S1S1S1S1S1 S1 d i 0",
-         STARTUP + MENU + QUEUE_PROMPT + SOURCE_PROMPT +
-             " parola troppo lunga (massimo 9 caratteri)\n" + SOURCE_PROMPT + DESTINATION_PROMPT +
-             INFO_PROMPT + MENU + CLOSING},
+         STARTUP + MENU + QUEUE_PROMPT + SOURCE_PROMPT + too_long(9) + SOURCE_PROMPT +
+             DESTINATION_PROMPT + INFO_PROMPT + MENU + CLOSING},
         // both rows hold the same source: row 0 routes and counts
         {"t11", "T P0 P1 P2 T Q0 Q1 Q2 2 2 T d i 3 1 0",
          STARTUP + MENU + ENQUEUE + MENU + sent("T", "P2", "i") + MENU +
@@ -127,13 +127,13 @@ TEST(MsgsendTranscript, BadChoicesAndQueueNumbers) {
         // queues 0 and 2 take a message; -1 and 3, just past them, give the text and
         // the menu again, no words asked, nothing queued
         {"t13", TABLE_INPUT + "2 -1 2 0 S1 d a 2 2 S2 d b 2 3 4 0",
-         STARTUP + MENU + QUEUE_PROMPT + " numero errato" + MENU + ENQUEUE + MENU + ENQUEUE + MENU +
-             QUEUE_PROMPT + " numero errato" + MENU + "\nCoda Num : 0" + waiting("S1", "d", "a") +
+         STARTUP + MENU + QUEUE_PROMPT + OUT_OF_RANGE + MENU + ENQUEUE + MENU + ENQUEUE + MENU +
+             QUEUE_PROMPT + OUT_OF_RANGE + MENU + "\nCoda Num : 0" + waiting("S1", "d", "a") +
              "\nCoda Num : 2" + waiting("S2", "d", "b") + MENU + CLOSING},
         // a queue number that is no number is asked again
         {"t14", TABLE_INPUT + "2 uno 2.0 2 S1 d i 4 0",
-         STARTUP + MENU + QUEUE_PROMPT + " numero errato\n" + QUEUE_PROMPT + " numero errato\n" +
-             ENQUEUE + MENU + "\nCoda Num : 2" + waiting("S1", "d", "i") + MENU + CLOSING},
+         STARTUP + MENU + QUEUE_PROMPT + NOT_A_NUMBER + QUEUE_PROMPT + NOT_A_NUMBER + ENQUEUE +
+             MENU + "\nCoda Num : 2" + waiting("S1", "d", "i") + MENU + CLOSING},
     };
     test_support::expect_transcripts(msgsend::run_msgsend, rows);
 }

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "dispatcher.h"
+#include "shared_texts.h"
 #include "transcript.h"
 
 namespace {
 
 using test_support::Transcript;
+using namespace test_support::texts;
 
 const std::string TREE_MENU =
     "\n MAIN MENU':\n\t\t1- VISUALIZZA ALBERO.\n\t\t2- VISUALIZZA LISTA DOPPIAMENTE COC.\n\t\t3- "
@@ -22,16 +24,12 @@ const std::string STACK_MENU =
     "\n MAIN MENU':\n\t\t1- VISUALIZZA PILA.\n\t\t2- VISUALIZZA LISTA DOPPIAMENTE COC.\n\t\t3- "
     "INCODA GENERICA.\n\t\t4- PROCESSI A B D \n\t\t5- VISUALIZZA CODE IN.\n\t\t6- VISUALIZZA CODE "
     "OUT.\n\t\t0- EXIT.";
-const std::string END = "END COMPUTATION\n";
-const std::string MENU_ERROR = "ERROR NUMERO ERRATO";
 
 const std::string QUEUE_PROMPT = "inserisci numero coda da 0 a 9:";
 const std::string DESTINATION_PROMPT = "inserisci destinazione:";
 const std::string SELECTION_PROMPT = "inserisci selezione:";
 const std::string DATA_PROMPT = "inserisci dati:";
 const std::string ENTER = QUEUE_PROMPT + DESTINATION_PROMPT + SELECTION_PROMPT + DATA_PROMPT;
-const std::string NOT_A_NUMBER = " numero errato\n";
-const std::string OUT_OF_RANGE = " numero errato";
 const std::string EMPTY_LIST = "ERRORE LISTA VUOTA\n";
 
 struct Program {
@@ -102,19 +100,20 @@ std::vector<Transcript> shared_rows(const Program& p) {
     // dialogue's, `waiting` what choice 5 prints afterwards.
     auto request = [&](const char* id, const std::string& input, const std::string& dialogue,
                        const std::string& waiting) {
-        return Transcript{id, input + " 5 0", M + dialogue + M + waiting + M + END};
+        return Transcript{id, input + " 5 0", M + dialogue + M + waiting + M + CLOSING};
     };
     return {
         {"t1", "1 2 4 5 6 1 2 0",
          M + p.empty_choice_1 + M + EMPTY_LIST + M + M + M + M + p.empty_choice_1 + M + EMPTY_LIST +
-             M + END},
+             M + CLOSING},
         {"t2", "7 -1 x 2147483648 1.5 0",
          M + MENU_ERROR + M + MENU_ERROR + M + MENU_ERROR + M + MENU_ERROR + M + MENU_ERROR + M +
-             END},
+             CLOSING},
         {"t3", REQUESTS_INPUT + "5 4 5 6 1 2\n3 1 0 5 zeta\n4 4 1 2 6 0\n",
          M + ENTER + M + ENTER + M + ENTER + M + ENTER + M + ENTER + M + ENTER + M + ENTER + M +
              WAITING + M + M + M + DELIVERED + M + p.dispatched_choice_1 + M + LIST + M + ENTER +
-             M + M + M + p.dispatched_choice_1 + M + LIST_LATER + M + DELIVERED_LATER + M + END},
+             M + M + M + p.dispatched_choice_1 + M + LIST_LATER + M + DELIVERED_LATER + M +
+             CLOSING},
         // Queue numbers: just past either end of 0 to 9 goes back to the menu.
         request("t4", "3 10", QUEUE_PROMPT + OUT_OF_RANGE, ""),
         request("t5", "3 -1", QUEUE_PROMPT + OUT_OF_RANGE, ""),
@@ -131,8 +130,7 @@ std::vector<Transcript> shared_rows(const Program& p) {
                 QUEUE_PROMPT + DESTINATION_PROMPT + SELECTION_PROMPT + NOT_A_NUMBER +
                     SELECTION_PROMPT + DATA_PROMPT,
                 "\nCoda Num : 0\nSelezione=12 \tDati=w \tDestinazione=0 \n"),
-        request("t9", "3 0 1 2 " + nineteen + "d " + nineteen,
-                ENTER + " parola troppo lunga (massimo 19 caratteri)\n" + DATA_PROMPT,
+        request("t9", "3 0 1 2 " + nineteen + "d " + nineteen, ENTER + too_long(19) + DATA_PROMPT,
                 "\nCoda Num : 0\nSelezione=2 \tDati=" + nineteen + " \tDestinazione=1 \n"),
         request("t10", "3 0 1 2 -5", ENTER,
                 "\nCoda Num : 0\nSelezione=2 \tDati=-5 \tDestinazione=1 \n"),
@@ -142,7 +140,7 @@ std::vector<Transcript> shared_rows(const Program& p) {
              M + QUEUE_PROMPT + DESTINATION_PROMPT + NOT_A_NUMBER +
              ENTER.substr(QUEUE_PROMPT.size()) + M + M +
              "\nCoda Num : 0\nSelezione=1\tDati=a \n\nCoda Num : 9\nSelezione=2\tDati=b \n" + M +
-             END},
+             CLOSING},
         // The end of input at any prompt ends at once, saying nothing more.
         {"t12", "", M},
         {"t13", "3", M + QUEUE_PROMPT},
@@ -152,8 +150,7 @@ std::vector<Transcript> shared_rows(const Program& p) {
          M + QUEUE_PROMPT + DESTINATION_PROMPT + NOT_A_NUMBER + DESTINATION_PROMPT},
         {"t17", "3 1 2", M + QUEUE_PROMPT + DESTINATION_PROMPT + SELECTION_PROMPT},
         {"t18", "3 1 2 3", M + ENTER},
-        {"t19", "3 1 2 3 ABCDEFGHIJKLMNOPQRST",
-         M + ENTER + " parola troppo lunga (massimo 19 caratteri)\n" + DATA_PROMPT},
+        {"t19", "3 1 2 3 ABCDEFGHIJKLMNOPQRST", M + ENTER + too_long(19) + DATA_PROMPT},
     };
 }
 
@@ -172,7 +169,7 @@ TEST(Dialogue, ProctreeKeepsTheFirstTextOfAKeyWhileBothRequestsAreDelivered) {
              M +
              "\nCoda Num : 3\nSelezione=5\tDati=first \nSelezione=5\tDati=second \n"
              "\nCoda Num : 6\nSelezione=5\tDati=third \n" +
-             M + END},
+             M + CLOSING},
     };
     test_support::expect_transcripts(procdispatch::run_proctree, rows);
 }
@@ -183,7 +180,7 @@ TEST(Dialogue, EndOfInputAfterAnyTokenEndsQuietly) {
         "x 9 3 x -1 3 10 3 2 x 10 4 x 7 TOOLONGTOOLONGTOOLONG ok 3 1 4 2 odd 5 4 1 2 5 6 0";
     for (const Program& p : PROGRAMS) {
         SCOPED_TRACE(p.name);
-        test_support::expect_quiet_end_after_every_token(p.run, session, END);
+        test_support::expect_quiet_end_after_every_token(p.run, session, CLOSING);
     }
 }
 

@@ -6,7 +6,10 @@
 
 #include "dispatcher.h"
 #include "pipe_session.h"
+#include "shared_texts.h"
 #include "transcript.h"
+
+using namespace test_support::texts;
 
 namespace {
 
@@ -57,12 +60,12 @@ TEST(DispatchPipe, EveryPromptIsSeenBeforeTheProgramWaits) {
         {menu, "3\n"},
         {"inserisci numero coda da 0 a 9:", "6\n"},
         {"inserisci destinazione:", "11\n"},
-        {" numero errato\ninserisci destinazione:", "3\n"},
+        {NOT_A_NUMBER + "inserisci destinazione:", "3\n"},
         {"inserisci selezione:", "8\n"},
         {"inserisci dati:", "lavoro\n"},
         {menu, "4\n1\n"},
         {menu + "PILA :\n\tSelezione=8\tDati=lavoro \n" + menu, "0\n"},
-        {"END COMPUTATION\n", ""},
+        {CLOSING, ""},
     };
     test_support::expect_steps(PROGRAMS[1].path, steps);
 }

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "pipe_session.h"
+#include "shared_texts.h"
 #include "time_stamp.h"
 #include "time_zone.h"
 #include "transcript.h"
 
 namespace {
 
+using namespace test_support::texts;
 using tollgate::Vehicle;
 
 // ---- the shared list ----
@@ -130,8 +132,6 @@ const std::string MENU =
     "\n MAIN MENU':\n\t\t1- VISUALIZZA TABELLA .\n\t\t2- IN CASELLO GENERICO.\n\t\t3- SMISTA "
     "\n\t\t4- VISUALIZZA LISTA CONDIVISA.\n\t\t5- OUT CASELLO GENERICO.\n\t\t6- TARIFFA.\n\t\t0- "
     "EXIT.";
-const std::string END = "END COMPUTATION\n";
-const std::string ERROR = "ERROR NUMERO ERRATO";
 
 // Current barrier 2 with 3 booths; distances 5, 10, -, 7, 27.
 const std::string STARTUP_INPUT = "2\n5\n10\n3\n7\n27\n";
@@ -169,7 +169,7 @@ TEST_F(Dialogue, ShowsTheBarrierTable) {
                   "\n casello \t distanza dall'attuale barriera \n"
                   "\t0 \t 5\n \t1 \t 10\n \t2 \t 0\n \t3 \t 7\n \t4 \t 27\n "
                   "\n numero di caselli nell'attuale barriera \xE8 3 \n" +
-                  MENU + END);
+                  MENU + CLOSING);
 }
 
 TEST_F(Dialogue, AVehicleTravelsFromBoothToCharge) {
@@ -185,7 +185,7 @@ TEST_F(Dialogue, AVehicleTravelsFromBoothToCharge) {
         // BB: 5 units in 180 s is exactly the limit; ZZ is not in the list; AA is fined.
         "L'utente con targa BB proveniente  da 2  paga : 350\n" + SPEED + "100" +
         "L'utente con targa AA proveniente  da 2  paga : 350\n" + SPEED + "105" + FINE + MENU +
-        MENU + END;
+        MENU + CLOSING;
     EXPECT_EQ(run(input, {1000, 1000, 1100, 1100, 1100, 1180, 1170}), expected);
 }
 
@@ -209,7 +209,7 @@ TEST_F(Dialogue, ChargesCoverEveryDistanceSign) {
         const std::string expected = STARTUP_OUTPUT + MENU + BOOTH_PROMPT + PLATE_PROMPT + MENU +
                                      MENU + PLATE_PROMPT + EXIT_PROMPT + MENU +
                                      "L'utente con targa CAR proveniente  da 2  " + c.charge +
-                                     MENU + END;
+                                     MENU + CLOSING;
         EXPECT_EQ(out, expected) << c.name;
     }
 }
@@ -222,7 +222,7 @@ TEST_F(Dialogue, NegativeDistanceGivesNegativeTollAndNoFine) {
 
 TEST_F(Dialogue, EmptyStructuresPrintNothing) {
     EXPECT_EQ(run(STARTUP_INPUT + "3\n4\n6\n0\n"),
-              STARTUP_OUTPUT + MENU + MENU + MENU + MENU + END);
+              STARTUP_OUTPUT + MENU + MENU + MENU + MENU + CLOSING);
 }
 
 TEST_F(Dialogue, UnsortedVehiclesAndTwinPlates) {
@@ -238,14 +238,15 @@ TEST_F(Dialogue, UnsortedVehiclesAndTwinPlates) {
     EXPECT_NE(out.find("paga : 350\n" + SPEED + "100" + MENU), std::string::npos) << out;
     // The booth-1 vehicle, queued at 10, is the one still in transit.
     EXPECT_NE(out.find("\n Lista Cond :\n\tTarga=TWIN \tIngresso =2 \tTempo ingresso=" + stamp(10) +
-                       "\n" + MENU + END),
+                       "\n" + MENU + CLOSING),
               std::string::npos);
 }
 
 TEST_F(Dialogue, BoothNumbersOutsideTheBarrierAreRefused) {
-    const std::string refused = BOOTH_PROMPT + " numero errato" + MENU;
-    EXPECT_EQ(run(STARTUP_INPUT + "2 3\n2 -1\n2 2 OK\n0\n"),
-              STARTUP_OUTPUT + MENU + refused + refused + BOOTH_PROMPT + PLATE_PROMPT + MENU + END);
+    const std::string refused = BOOTH_PROMPT + OUT_OF_RANGE + MENU;
+    EXPECT_EQ(
+        run(STARTUP_INPUT + "2 3\n2 -1\n2 2 OK\n0\n"),
+        STARTUP_OUTPUT + MENU + refused + refused + BOOTH_PROMPT + PLATE_PROMPT + MENU + CLOSING);
     // Without booths the prompt shows -1 and every number is refused.
     EXPECT_EQ(run("0\n0\n1\n1\n1\n1\n2 0\n0\n"),
               "\nTabella per la gestione di 5 barriere di pedaggio\n"
@@ -253,7 +254,7 @@ TEST_F(Dialogue, BoothNumbersOutsideTheBarrierAreRefused) {
               "\n Inserire numero di caselli di ingresso:\n"
               "Distanza da barriera 0 a barriera 1\nDistanza da barriera 0 a barriera 2\n"
               "Distanza da barriera 0 a barriera 3\nDistanza da barriera 0 a barriera 4\n" +
-                  MENU + "inserisci numero coda da 0 a -1: numero errato" + MENU + END);
+                  MENU + "inserisci numero coda da 0 a -1:" + OUT_OF_RANGE + MENU + CLOSING);
 }
 
 TEST_F(Dialogue, HugeBoothCountsCostNothingUntilUsed) {
@@ -273,25 +274,24 @@ TEST_F(Dialogue, BadInputGetsItsAnswerAndTheSamePromptAgain) {
         "x 5 -1 2\n0 5\n10\nmany 3\n7\n27\n"
         "abc\n9\n2 0 TOOLONG1 OKPLATE\n5 P 1e3 7 2\n0\n";
     const std::string expected =
-        "\nTabella per la gestione di 5 barriere di pedaggio\n" + current + " numero errato\n" +
-        current + " numero errato\n" + current + " numero errato\n" + current +
+        "\nTabella per la gestione di 5 barriere di pedaggio\n" + current + NOT_A_NUMBER + current +
+        NOT_A_NUMBER + current + NOT_A_NUMBER + current +
         "Distanza da barriera 2 a barriera 0\n distanza 0 riservata alla barriera attuale\n"
         "Distanza da barriera 2 a barriera 0\n"
         "Distanza da barriera 2 a barriera 1\n"
-        "\n Inserire numero di caselli di ingresso:\n numero errato\n"
+        "\n Inserire numero di caselli di ingresso:\n" +
+        NOT_A_NUMBER +
         "\n Inserire numero di caselli di ingresso:\n"
         "Distanza da barriera 2 a barriera 3\n"
         "Distanza da barriera 2 a barriera 4\n" +
-        MENU + ERROR + MENU + ERROR + MENU + BOOTH_PROMPT + PLATE_PROMPT +
-        " parola troppo lunga (massimo 7 caratteri)\n" + PLATE_PROMPT + MENU + PLATE_PROMPT +
-        EXIT_PROMPT + " numero errato\n" + EXIT_PROMPT + " numero errato\n" + EXIT_PROMPT + MENU +
-        END;
+        MENU + MENU_ERROR + MENU + MENU_ERROR + MENU + BOOTH_PROMPT + PLATE_PROMPT + too_long(7) +
+        PLATE_PROMPT + MENU + PLATE_PROMPT + EXIT_PROMPT + NOT_A_NUMBER + EXIT_PROMPT +
+        NOT_A_NUMBER + EXIT_PROMPT + MENU + CLOSING;
     EXPECT_EQ(run(input), expected);
 }
 
 TEST_F(Dialogue, RefusedValuesAreAskedAgainAtBothEndsOfTheirRange) {
     const std::string current = "\n Inserire numero barriera attuale  :\n";
-    const std::string refused = " numero errato\n";
     // Start-up with the current barrier at either end of 0 to 4.
     const std::string at_zero =
         "\n Inserire numero di caselli di ingresso:\n"
@@ -308,18 +308,22 @@ TEST_F(Dialogue, RefusedValuesAreAskedAgainAtBothEndsOfTheirRange) {
     const std::string title = "\nTabella per la gestione di 5 barriere di pedaggio\n";
     const std::string exit_prompt = "inserire barriera di ingresso diversa dall'attuale (2)";
     const test_support::Transcript rows[] = {
-        {"b1", "-1 0 1 1 1 1 1 0", title + current + refused + current + at_zero + MENU + END},
-        {"b2", "5 4 1 1 1 1 1 0", title + current + refused + current + at_four + MENU + END},
+        {"b1", "-1 0 1 1 1 1 1 0",
+         title + current + NOT_A_NUMBER + current + at_zero + MENU + CLOSING},
+        {"b2", "5 4 1 1 1 1 1 0",
+         title + current + NOT_A_NUMBER + current + at_four + MENU + CLOSING},
         // Choice 5: the barrier of entry, either end of 0 to 4.
         {"b3", STARTUP_INPUT + "5 P -1 0 0",
-         STARTUP_OUTPUT + MENU + PLATE_PROMPT + exit_prompt + refused + exit_prompt + MENU + END},
+         STARTUP_OUTPUT + MENU + PLATE_PROMPT + exit_prompt + NOT_A_NUMBER + exit_prompt + MENU +
+             CLOSING},
         {"b4", STARTUP_INPUT + "5 P 5 4 0",
-         STARTUP_OUTPUT + MENU + PLATE_PROMPT + exit_prompt + refused + exit_prompt + MENU + END},
+         STARTUP_OUTPUT + MENU + PLATE_PROMPT + exit_prompt + NOT_A_NUMBER + exit_prompt + MENU +
+             CLOSING},
         // Choice 2: booths 0 to 2 of three; just past either end goes back to the menu.
         {"b5", STARTUP_INPUT + "2 -1 2 0 P 2 2 Q 2 3 0",
-         STARTUP_OUTPUT + MENU + BOOTH_PROMPT + " numero errato" + MENU + BOOTH_PROMPT +
-             PLATE_PROMPT + MENU + BOOTH_PROMPT + PLATE_PROMPT + MENU + BOOTH_PROMPT +
-             " numero errato" + MENU + END},
+         STARTUP_OUTPUT + MENU + BOOTH_PROMPT + OUT_OF_RANGE + MENU + BOOTH_PROMPT + PLATE_PROMPT +
+             MENU + BOOTH_PROMPT + PLATE_PROMPT + MENU + BOOTH_PROMPT + OUT_OF_RANGE + MENU +
+             CLOSING},
     };
     test_support::expect_transcripts(tollgate::run_tollgate, rows);
     // A barrier read past the table would charge some other distance: entry at
@@ -330,7 +334,8 @@ TEST_F(Dialogue, RefusedValuesAreAskedAgainAtBothEndsOfTheirRange) {
 
 TEST_F(Dialogue, EndOfInputAnywhereEndsQuietly) {
     test_support::expect_quiet_end_after_every_token(
-        tollgate::run_tollgate, STARTUP_INPUT + "1 2 1 AA 3 4 5 AA 0 6 2 0 BB 0", END, {0, 0, 5});
+        tollgate::run_tollgate, STARTUP_INPUT + "1 2 1 AA 3 4 5 AA 0 6 2 0 BB 0", CLOSING,
+        {0, 0, 5});
 }
 
 TEST(Release, AMillionVehiclesPrintAndAreReleasedWithoutRecursion) {
@@ -385,10 +390,10 @@ TEST(Executable, EveryPromptIsVisibleBeforeTheProgramWaits) {
         {MENU, "2\n"},
         {"inserisci numero coda da 0 a 1:", "1\n"},
         {PLATE_PROMPT, "TOOLONGPLATE\n"},
-        {" parola troppo lunga (massimo 7 caratteri)\n" + PLATE_PROMPT, "AB123CD\n"},
+        {too_long(7) + PLATE_PROMPT, "AB123CD\n"},
         {MENU, "x\n"},
-        {ERROR + MENU, "0\n"},
-        {END, ""},
+        {MENU_ERROR + MENU, "0\n"},
+        {CLOSING, ""},
     };
     test_support::expect_steps(PROGRAM, steps);
 }

@@ -13,6 +13,7 @@
 #include "charging.h"
 #include "console.h"
 #include "pipe_session.h"
+#include "shared_texts.h"
 #include "transcript.h"
 
 using common::Console;
@@ -20,6 +21,7 @@ using unitcharge::ChargeRequest;
 using unitcharge::SubscriberEntry;
 using unitcharge::Surname;
 using unitcharge::UnitchargeState;
+using namespace test_support::texts;
 
 namespace {
 
@@ -27,8 +29,7 @@ namespace {
 const std::string MENU =
     "\n MAIN MENU':\n\t\t1- inserici in coda\n\t\t2-inserici in albero \n\t\t3 -stampa "
     "\n\t\t0- EXIT.";
-const std::string END = "\nEND COMPUTATION\n";
-const std::string BAD_CHOICE = "ERROR NUMERO ERRATO";
+const std::string END = "\n" + CLOSING;  // the closing text on a line of its own
 const std::string CODE_PROMPT = "inserisci codice servizi:";
 const std::string NAME_PROMPT = "inserisci cognome:";
 
@@ -43,7 +44,6 @@ std::string line(const std::string& surname, long long units) {
            "\n";
 }
 
-const std::string TOO_LONG = " parola troppo lunga (massimo 19 caratteri)\n";
 const std::string NO_TREES = empty_tree(1) + empty_tree(2) + empty_tree(3) + empty_tree(4);
 // Choice 1 answered in full: the two prompts and the menu that follows.
 std::string queued() {
@@ -196,13 +196,13 @@ TEST(Dialogue, BadInputGetsItsAnswer) {
     const test_support::Transcript rows[] = {
         // Menu choices past either end of 1 to 3, or no number at all.
         {"t9", "4 -1 due 2147483648 3x 0",
-         MENU + BAD_CHOICE + MENU + BAD_CHOICE + MENU + BAD_CHOICE + MENU + BAD_CHOICE + MENU +
-             BAD_CHOICE + MENU + END},
+         MENU + MENU_ERROR + MENU + MENU_ERROR + MENU + MENU_ERROR + MENU + MENU_ERROR + MENU +
+             MENU_ERROR + MENU + END},
         // Service codes outside 1 to 4 go back to the menu, no surname asked:
         // the next token is the next menu choice.
         {"t10", "1 0 1 5 1 -1 1 -2147483648 Rossi 3 0",
          MENU + CODE_PROMPT + "ERROR" + MENU + CODE_PROMPT + "ERROR" + MENU + CODE_PROMPT +
-             "ERROR" + MENU + CODE_PROMPT + "ERROR" + MENU + BAD_CHOICE + MENU + NO_TREES + MENU +
+             "ERROR" + MENU + CODE_PROMPT + "ERROR" + MENU + MENU_ERROR + MENU + NO_TREES + MENU +
              END},
         // Service codes at either end of 1 to 4 are taken, just past them refused.
         {"t11", "1 0 1 1 Primo 1 4 Ultimo 1 5 2 3 0",
@@ -211,14 +211,14 @@ TEST(Dialogue, BadInputGetsItsAnswer) {
              tree_header(4) + line("Ultimo", 5) + MENU + END},
         // A service code that is no number is asked again.
         {"t12", "1 uno 1e0 2 Rossi 2 3 0",
-         MENU + CODE_PROMPT + " numero errato\n" + CODE_PROMPT + " numero errato\n" + queued() +
-             MENU + empty_tree(1) + tree_header(2) + line("Rossi", 4) + empty_tree(3) +
-             empty_tree(4) + MENU + END},
+         MENU + CODE_PROMPT + NOT_A_NUMBER + CODE_PROMPT + NOT_A_NUMBER + queued() + MENU +
+             empty_tree(1) + tree_header(2) + line("Rossi", 4) + empty_tree(3) + empty_tree(4) +
+             MENU + END},
         // A surname of 20 bytes is refused whole; 19 fit.
         {"t13", "1 1 ABCDEFGHIJKLMNOPQRST ABCDEFGHIJKLMNOPQRS 2 3 0",
-         MENU + CODE_PROMPT + NAME_PROMPT + TOO_LONG + NAME_PROMPT + MENU + MENU + tree_header(1) +
-             line("ABCDEFGHIJKLMNOPQRS", 2) + empty_tree(2) + empty_tree(3) + empty_tree(4) + MENU +
-             END},
+         MENU + CODE_PROMPT + NAME_PROMPT + too_long(19) + NAME_PROMPT + MENU + MENU +
+             tree_header(1) + line("ABCDEFGHIJKLMNOPQRS", 2) + empty_tree(2) + empty_tree(3) +
+             empty_tree(4) + MENU + END},
         // Latin-1 bytes pass through untouched.
         {"t14", "1 3 Citt\xE0 2 3 0",
          MENU + queued() + MENU + empty_tree(1) + empty_tree(2) + tree_header(3) +
@@ -232,10 +232,10 @@ TEST(Dialogue, EndOfInputAtAnyPromptEndsAtOnce) {
         {"t15", "", MENU},
         {"t16", "1 2 Rossi 1 3 Bianchi", MENU + queued() + queued()},
         {"t17", "1", MENU + CODE_PROMPT},
-        {"t18", "1 x", MENU + CODE_PROMPT + " numero errato\n" + CODE_PROMPT},
+        {"t18", "1 x", MENU + CODE_PROMPT + NOT_A_NUMBER + CODE_PROMPT},
         {"t19", "1 4", MENU + CODE_PROMPT + NAME_PROMPT},
         {"t20", "1 4 ABCDEFGHIJKLMNOPQRSTU",
-         MENU + CODE_PROMPT + NAME_PROMPT + TOO_LONG + NAME_PROMPT},
+         MENU + CODE_PROMPT + NAME_PROMPT + too_long(19) + NAME_PROMPT},
     };
     test_support::expect_transcripts(unitcharge::run_unitcharge, rows);
 }

@@ -12,7 +12,8 @@ namespace test_support::texts {
 inline const std::string MENU_ERROR = "ERROR NUMERO ERRATO";
 inline const std::string CLOSING = "END COMPUTATION\n";
 
-// A token that is no number at a number prompt; the prompt comes again.
+// A token that is no number at a number prompt, or a number out of range at a
+// prompt that insists on one in range; the prompt comes again.
 inline const std::string NOT_A_NUMBER = " numero errato\n";
 // A number outside the queues, booths or lists there are; back to the menu.
 inline const std::string OUT_OF_RANGE = " numero errato";
