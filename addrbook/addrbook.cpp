@@ -19,23 +19,23 @@ void add_person(common::Console& console, AddrbookState& state) {
     console.ask_word(ADDRESS_PROMPT, state.input.indirizzo);
     console.ask_word(PROFESSION_PROMPT, state.input.professione);
     console.ask_word(PHONE_PROMPT, state.input.tel);
-    link_by_surname(state.book, new Person(state.input));
+    link_by_surname(state.book.head, new Person(state.input));  // the book owns it
 }
 
 // Choice 2: the first person with the typed names is unlinked and deleted;
 // nothing is said when nobody has them. An empty book asks for nothing.
 void delete_person(common::Console& console, AddrbookState& state) {
-    if (state.book == nullptr) return;
+    if (state.book.empty()) return;
     ask_name(console, state.input);
-    unlink_and_delete_person(state.book, state.input.cognome, state.input.nome);
+    unlink_and_delete_person(state.book.head, state.input.cognome, state.input.nome);
 }
 
 // Choice 3: the first person with the typed names is printed. An empty book
 // asks for nothing.
 void look_up_person(common::Console& console, AddrbookState& state) {
-    if (state.book == nullptr) return;
+    if (state.book.empty()) return;
     ask_name(console, state.input);
-    const Person* found = find_by_name(state.book, state.input.cognome, state.input.nome);
+    const Person* found = find_by_name(state.book.head, state.input.cognome, state.input.nome);
     if (found == nullptr) {
         console.write(NOT_FOUND_TEXT);
         return;
@@ -44,30 +44,31 @@ void look_up_person(common::Console& console, AddrbookState& state) {
 }
 
 void print_book_ascending(common::Console& console, AddrbookState& state) {
-    if (state.book == nullptr) {
+    if (state.book.empty()) {
         console.write(EMPTY_BOOK_TEXT);
         return;
     }
-    print_ascending(console, state.book);
+    print_ascending(console, state.book.head);
 }
 
 void print_book_descending(common::Console& console, AddrbookState& state) {
-    if (state.book == nullptr) {
+    if (state.book.empty()) {
         console.write(EMPTY_BOOK_TEXT);
         return;
     }
-    print_descending(console, state.book);
+    print_descending(console, state.book.head);
 }
 
 // The book, in its order: the fields as the prompts name them.
 void draw(common::Picture& picture, const AddrbookState& state) {
-    picture.list("book", -1, state.book, [](common::RecordFields& fields, const Person& person) {
-        fields.text("cognome", person.cognome, true)
-            .text("nome", person.nome)
-            .text("indirizzo", person.indirizzo)
-            .text("professione", person.professione)
-            .text("tel", person.tel);
-    });
+    picture.list("book", -1, state.book.head,
+                 [](common::RecordFields& fields, const Person& person) {
+                     fields.text("cognome", person.cognome, true)
+                         .text("nome", person.nome)
+                         .text("indirizzo", person.indirizzo)
+                         .text("professione", person.professione)
+                         .text("tel", person.tel);
+                 });
 }
 
 constexpr common::Command<AddrbookState> COMMANDS[] = {
@@ -81,10 +82,6 @@ constexpr common::Command<AddrbookState> COMMANDS[] = {
 constexpr common::Program<AddrbookState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS, draw};
 
 }  // namespace
-
-AddrbookState::~AddrbookState() {
-    common::delete_chain(book);
-}
 
 void run_addrbook(common::Console& console, common::Clock& clock) {
     common::run_program(console, clock, PROGRAM);

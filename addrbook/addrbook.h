@@ -3,19 +3,15 @@
 
 #include "clock.h"
 #include "console.h"
+#include "list.h"
 #include "person.h"
 #include "texts.h"
 
 namespace addrbook {
 
 struct AddrbookState {
-    Person* book = nullptr;  // the first person; null while the book is empty
-    Person input;            // typed by choices 1 to 3; choice 1 links a copy of it
-
-    AddrbookState() = default;
-    AddrbookState(const AddrbookState&) = delete;
-    AddrbookState& operator=(const AddrbookState&) = delete;
-    ~AddrbookState();  // releases every person still in the book
+    common::OwningChain<Person> book;  // in surname order; empty head while the book is empty
+    Person input;                      // typed by choices 1 to 3; choice 1 links a copy of it
 };
 
 // Runs the whole dialogue until choice 0 or the end of input; the address

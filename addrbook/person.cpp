@@ -1,6 +1,8 @@
 // The book's ordered list and its prints.
 #include "person.h"
 
+#include <memory>
+
 #include "list.h"
 #include "texts.h"
 
@@ -18,10 +20,7 @@ Person* unlink_by_name(Person*& book, const Word& cognome, const Word& nome) {
 }
 
 bool unlink_and_delete_person(Person*& book, const Word& cognome, const Word& nome) {
-    Person* found = unlink_by_name(book, cognome, nome);
-    const bool was_there = found != nullptr;
-    delete found;
-    return was_there;
+    return std::unique_ptr<Person>(unlink_by_name(book, cognome, nome)) != nullptr;
 }
 
 const Person* find_by_name(const Person* book, const Word& cognome, const Word& nome) {

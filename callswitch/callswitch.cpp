@@ -1,6 +1,7 @@
 // The call switch's commands, the routing and the program's table.
 #include "callswitch.h"
 
+#include <memory>
 #include <string_view>
 
 #include "program.h"
@@ -33,7 +34,7 @@ void route_request(common::Console& console, CallswitchState& state, const CallR
     if (s.type == LineState::FREE && request.type == RequestType::SET_UP) {
         const int q = queue_for_number(request.sorgente);
         if (q < 0) return;  // no known prefix: the subscriber stays free
-        common::enqueue_copy(state.out_queues[q], request);
+        state.out_queues[q].append_copy(request);
         start_call(s, q, state.clock.now());
         console.print(ROUTED_FORMAT, queue_letter(q));
     } else if (s.type == LineState::BUSY && request.type == RequestType::RELEASE) {
@@ -54,20 +55,20 @@ void queue_request(common::Console& console, CallswitchState& state) {
     state.input.type = static_cast<RequestType>(console.ask_number(TYPE_PROMPT));
     console.ask_word(SOURCE_PROMPT, state.input.sorgente);
     console.ask_word(DESTINATION_PROMPT, state.input.destinazione);
-    common::enqueue_copy(state.in_queue, state.input);
+    state.in_queue.append_copy(state.input);
 }
 
 void show_in_queue(common::Console& console, CallswitchState& state) {
     if (state.in_queue.empty()) return;
     console.write(IN_QUEUE_HEADER);
-    show_requests(console, state.in_queue.head);
+    show_requests(console, state.in_queue.links().head);
 }
 
 void show_out_queues(common::Console& console, CallswitchState& state) {
     for (int q = 0; q < OUT_QUEUE_COUNT; ++q) {
         if (state.out_queues[q].empty()) continue;
         console.print(OUT_QUEUE_HEADER_FORMAT, queue_letter(q));
-        show_requests(console, state.out_queues[q].head);
+        show_requests(console, state.out_queues[q].links().head);
     }
 }
 
@@ -90,9 +91,9 @@ void draw(common::Picture& picture, const CallswitchState& state) {
             .number("type", static_cast<std::int32_t>(subscriber.type))
             .time("data", subscriber.data);
     }
-    picture.queue("in_queue", -1, state.in_queue, request_fields);
+    picture.queue("in_queue", -1, state.in_queue.links(), request_fields);
     for (int q = 0; q < OUT_QUEUE_COUNT; ++q) {
-        picture.queue(OUT_QUEUE_NAMES[q], -1, state.out_queues[q], request_fields);
+        picture.queue(OUT_QUEUE_NAMES[q], -1, state.out_queues[q].links(), request_fields);
     }
 }
 
@@ -110,15 +111,10 @@ constexpr common::Program<CallswitchState> PROGRAM{MENU_TEXTS, start_up, COMMAND
 
 }  // namespace
 
-CallswitchState::~CallswitchState() {
-    common::delete_queued(in_queue);
-    for (RequestQueue& queue : out_queues) common::delete_queued(queue);
-}
-
 void route_and_delete_queued(common::Console& console, CallswitchState& state) {
-    while (CallRequest* request = state.in_queue.take()) {
+    // Each request goes whatever the outcome: an OUT queue holds a copy of its own.
+    while (const std::unique_ptr<CallRequest> request = state.in_queue.take()) {
         route_request(console, state, *request);
-        delete request;  // whatever the outcome: an OUT queue holds a copy of its own
     }
 }
 

@@ -17,9 +17,6 @@ struct CallswitchState {
     CallRequest input;  // filled by choice 2, copied into the IN queue
 
     explicit CallswitchState(common::Clock& system_clock) : clock(system_clock) {}
-    CallswitchState(const CallswitchState&) = delete;
-    CallswitchState& operator=(const CallswitchState&) = delete;
-    ~CallswitchState();  // releases every request still held
 };
 
 // Takes every request from the IN queue in order, applies it to the

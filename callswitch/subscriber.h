@@ -42,7 +42,7 @@ struct CallRequest {
     CallRequest* next = nullptr;
 };
 
-using RequestQueue = common::Queue<CallRequest>;
+using RequestQueue = common::OwningQueue<CallRequest>;
 using OutQueues = RequestQueue[OUT_QUEUE_COUNT];
 
 // The start-up dialogue: reads the five numbers and makes every subscriber free.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,7 +89,8 @@ void check_prints(common::Console& console, std::string& printed, addrbook::Pers
 }
 
 void replay_on_model(const std::uint8_t* data, std::size_t size) {
-    addrbook::Person* book = nullptr;
+    common::OwningChain<addrbook::Person> owner;
+    addrbook::Person*& book = owner.head;
     Model model;
     std::string printed;
     common::Console console("", [&](std::string_view piece) { printed.append(piece); });
@@ -107,12 +109,12 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
             while (at < model.size() && NAMES[model[at].first] <= NAMES[wanted.first]) ++at;
             model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), wanted);
         } else {
-            addrbook::Person* gone = addrbook::unlink_by_name(book, cognome, nome);
+            const std::unique_ptr<addrbook::Person> gone(
+                addrbook::unlink_by_name(book, cognome, nome));
             std::size_t at = 0;
             while (at < model.size() && model[at] != wanted) ++at;
             check((gone != nullptr) == (at < model.size()));
             if (gone != nullptr) model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-            delete gone;
             bool still_there = false;
             for (const Entry& entry : model) still_there |= entry == wanted;
             check((addrbook::find_by_name(book, cognome, nome) != nullptr) == still_there);
@@ -124,7 +126,6 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
         }
     }
     check_prints(console, printed, book, model);
-    common::delete_chain(book);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct BridgeFrame {
     BridgeFrame* next = nullptr;
 };
 
-using FrameQueue = common::Queue<BridgeFrame>;
+using FrameQueue = common::OwningQueue<BridgeFrame>;
 
 struct Port {
     FrameQueue in;   // frames arrived on the port, waiting for the bridge

@@ -1,6 +1,8 @@
 // The learning bridge's commands, the forwarding and the program's table.
 #include "learnbridge.h"
 
+#include <memory>
+
 #include "program.h"
 #include "queue.h"
 #include "tree.h"
@@ -10,10 +12,10 @@ namespace {
 
 // Choice 1: the learned addresses, or a text to say there are none yet.
 void show_table(common::Console& console, LearnbridgeState& state) {
-    if (state.address_table == nullptr) {
+    if (state.address_table.empty()) {
         console.write(EMPTY_TABLE_TEXT);
     } else {
-        show_address_table(console, state.address_table);
+        show_address_table(console, state.address_table.root);
     }
 }
 
@@ -26,20 +28,20 @@ void queue_frame(common::Console& console, LearnbridgeState& state) {
     console.ask_word(SOURCE_PROMPT, state.input.source);
     console.ask_word(DESTINATION_PROMPT, state.input.destination);
     console.ask_word(INFO_PROMPT, state.input.info);
-    common::enqueue_copy(state.ports[*port].in, state.input);
+    state.ports[*port].in.append_copy(state.input);
 }
 
 // Sends `frame`, arrived on `arrival`, to every other port: the frame itself
 // goes to the first of them, copies to the rest, so no two queues share a record.
-void flood(LearnbridgeState& state, BridgeFrame* frame, int arrival) {
-    bool sent = false;
+void flood(LearnbridgeState& state, std::unique_ptr<BridgeFrame> frame, int arrival) {
+    const BridgeFrame* sent = nullptr;
     for (int port = 0; port < PORT_COUNT; ++port) {
         if (port == arrival) continue;
-        if (!sent) {
-            state.ports[port].out.append(frame);
-            sent = true;
+        if (sent == nullptr) {
+            sent = frame.get();
+            state.ports[port].out.adopt(std::move(frame));
         } else {
-            common::enqueue_copy(state.ports[port].out, *frame);
+            state.ports[port].out.append_copy(*sent);
         }
     }
 }
@@ -50,7 +52,7 @@ void show_queues(common::Console& console, const LearnbridgeState& state, FrameQ
         const FrameQueue& frames = state.ports[port].*queue;
         if (frames.empty()) continue;
         console.print(QUEUE_HEADER_FORMAT, port);
-        show_frames(console, frames.head);
+        show_frames(console, frames.links().head);
     }
 }
 
@@ -71,12 +73,12 @@ void frame_fields(common::RecordFields& fields, const BridgeFrame& frame) {
 // Every port's IN and OUT queue, and the address tree.
 void draw(common::Picture& picture, const LearnbridgeState& state) {
     for (int port = 0; port < PORT_COUNT; ++port) {
-        picture.queue("in", port, state.ports[port].in, frame_fields);
+        picture.queue("in", port, state.ports[port].in.links(), frame_fields);
     }
     for (int port = 0; port < PORT_COUNT; ++port) {
-        picture.queue("out", port, state.ports[port].out, frame_fields);
+        picture.queue("out", port, state.ports[port].out.links(), frame_fields);
     }
-    picture.tree("address_table", -1, state.address_table,
+    picture.tree("address_table", -1, state.address_table.root,
                  [](common::RecordFields& fields, const AddressEntry& entry) {
                      fields.text("Utente", entry.utente, true)
                          .number("Porta associata", shown_port(decode_port(entry.porta_associata)));
@@ -95,27 +97,20 @@ constexpr common::Program<LearnbridgeState> PROGRAM{MENU_TEXTS, nullptr, COMMAND
 
 }  // namespace
 
-LearnbridgeState::~LearnbridgeState() {
-    for (Port& port : ports) {
-        common::delete_queued(port.in);
-        common::delete_queued(port.out);
-    }
-    common::delete_tree(address_table);
-}
-
 void run_bridge(common::Console& console, LearnbridgeState& state) {
     common::drain_in_passes(
         PORT_COUNT, [&](std::size_t port) -> FrameQueue& { return state.ports[port].in; },
-        [&](std::size_t port, BridgeFrame* frame) {
+        [&](std::size_t port, std::unique_ptr<BridgeFrame> frame) {
             const int arrival = static_cast<int>(port);
             // Learning first lets a frame addressed to its own source find it.
-            learn_address(state.address_table, frame->source, arrival);
-            const std::optional<int> learned = lookup_port(state.address_table, frame->destination);
+            learn_address(state.address_table.root, frame->source, arrival);
+            const std::optional<int> learned =
+                lookup_port(state.address_table.root, frame->destination);
             console.print(FORWARD_PORT_FORMAT, shown_port(learned));
             if (learned) {
-                state.ports[*learned].out.append(frame);
+                state.ports[*learned].out.adopt(std::move(frame));
             } else {
-                flood(state, frame, arrival);
+                flood(state, std::move(frame), arrival);
             }
         });
 }

@@ -7,18 +7,14 @@
 #include "console.h"
 #include "frames.h"
 #include "texts.h"
+#include "tree.h"
 
 namespace learnbridge {
 
 struct LearnbridgeState {
     Port ports[PORT_COUNT];
-    AddressEntry* address_table = nullptr;
+    common::OwningTree<AddressEntry> address_table;
     BridgeFrame input;  // filled by choice 2, copied into the queue
-
-    LearnbridgeState() = default;
-    LearnbridgeState(const LearnbridgeState&) = delete;
-    LearnbridgeState& operator=(const LearnbridgeState&) = delete;
-    ~LearnbridgeState();  // releases every frame and entry still held
 };
 
 // Empties every IN queue in passes, one frame per port per pass in port

@@ -29,7 +29,7 @@ void queue_message(common::Console& console, MsgsendState& state) {
     }
     console.ask_word(DESTINATION_PROMPT, state.input.destinazione);
     console.ask_word(INFO_PROMPT, state.input.info);
-    common::enqueue_copy(state.input_queues[*number], state.input);
+    state.input_queues[*number].append_copy(state.input);
 }
 
 // Choice 4: every input queue that holds messages, under its number.
@@ -38,7 +38,7 @@ void show_input_queues(common::Console& console, MsgsendState& state) {
         const MessageQueue& queue = state.input_queues[number];
         if (queue.empty()) continue;
         console.print(QUEUE_HEADER_FORMAT, number);
-        show_messages(console, queue.head);
+        show_messages(console, queue.links().head);
     }
 }
 
@@ -56,7 +56,7 @@ void draw(common::Picture& picture, const MsgsendState& state) {
             .text("2", route.destinazioni[2]);
     }
     for (int q = 0; q < QUEUE_COUNT; ++q) {
-        picture.queue("input_queues", q, state.input_queues[q],
+        picture.queue("input_queues", q, state.input_queues[q].links(),
                       [](common::RecordFields& fields, const Message& message) {
                           fields.text("Sorgente", message.sorgente)
                               .text("Destinazione", message.destinazione)
@@ -76,20 +76,16 @@ constexpr common::Program<MsgsendState> PROGRAM{MENU_TEXTS, start_up, COMMANDS, 
 
 }  // namespace
 
-MsgsendState::~MsgsendState() {
-    for (MessageQueue& queue : input_queues) common::delete_queued(queue);
-}
-
 void send_and_delete_messages(common::Console& console, MsgsendState& state) {
-    common::drain_in_passes(state.input_queues, [&](std::size_t number, Message* message) {
-        if (std::optional<int> k = find_route_row(state.routing_table, *message)) {
-            RouteRow& row = state.routing_table[*k];
-            message->destinazione = row.destinazioni[number];
-            ++row.conteggio;
-        }
-        show_sent_message(console, *message);
-        delete message;
-    });
+    common::drain_in_passes(
+        state.input_queues, [&](std::size_t number, std::unique_ptr<Message> message) {
+            if (std::optional<int> k = find_route_row(state.routing_table, *message)) {
+                RouteRow& row = state.routing_table[*k];
+                message->destinazione = row.destinazioni[number];
+                ++row.conteggio;
+            }
+            show_sent_message(console, *message);
+        });
 }
 
 void run_msgsend(common::Console& console, common::Clock& clock) {

@@ -13,11 +13,6 @@ struct MsgsendState {
     RoutingTable routing_table;
     InputQueues input_queues;
     Message input;  // filled by choice 2, copied into the queue
-
-    MsgsendState() = default;
-    MsgsendState(const MsgsendState&) = delete;
-    MsgsendState& operator=(const MsgsendState&) = delete;
-    ~MsgsendState();  // releases every message still waiting
 };
 
 // Empties the input queues in passes, one message per queue per pass, queue 0

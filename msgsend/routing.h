@@ -26,7 +26,7 @@ struct Message {
     Message* next = nullptr;
 };
 
-using MessageQueue = common::Queue<Message>;
+using MessageQueue = common::OwningQueue<Message>;
 using InputQueues = MessageQueue[QUEUE_COUNT];
 
 struct RouteRow {

@@ -82,7 +82,7 @@ CallRequest request(RequestType type, const char* sorgente, const char* destinaz
 
 std::vector<std::string> sources(const RequestQueue& queue) {
     std::vector<std::string> out;
-    for (const CallRequest* r = queue.head; r != nullptr; r = r->next) {
+    for (const CallRequest* r = queue.links().head; r != nullptr; r = r->next) {
         out.emplace_back(r->sorgente.view());
     }
     return out;
@@ -155,7 +155,7 @@ TEST_F(Callswitch, SetUpFromAFreeSubscriberGoesByThePrefixOfItsOwnNumber) {
         CallswitchState state(clock);
         set_numbers(state.subscribers, {"9", "8", c.number, "6", "5"});
         // The callee never matters.
-        common::enqueue_copy(state.in_queue, request(RequestType::SET_UP, c.number, "7299"));
+        state.in_queue.append_copy(request(RequestType::SET_UP, c.number, "7299"));
         Console console("");
         route_and_delete_queued(console, state);
         EXPECT_EQ(console.output(), c.text) << c.number;
@@ -193,7 +193,7 @@ TEST_F(Callswitch, EachRequestSeesTheStatesTheOnesBeforeItLeft) {
         request(RELEASE, "99", "k"),                       // nobody's number
         request(SET_UP, "7202", "l"),                      // same prefix, same queue, from 300
     };
-    for (const CallRequest& r : requests) common::enqueue_copy(state.in_queue, r);
+    for (const CallRequest& r : requests) state.in_queue.append_copy(r);
     Console console("");
     route_and_delete_queued(console, state);
 
@@ -201,7 +201,7 @@ TEST_F(Callswitch, EachRequestSeesTheStatesTheOnesBeforeItLeft) {
     EXPECT_EQ(clock.read, 4u);  // read only as each call starts
     EXPECT_TRUE(state.in_queue.empty());
     EXPECT_EQ(sources(state.out_queues[0]), (std::vector<std::string>{"7201", "7201", "7202"}));
-    EXPECT_EQ(state.out_queues[0].head->destinazione.view(), "a");
+    EXPECT_EQ(state.out_queues[0].links().head->destinazione.view(), "a");
     EXPECT_EQ(sources(state.out_queues[1]), std::vector<std::string>{});
     EXPECT_EQ(sources(state.out_queues[2]),
               (std::vector<std::string>{"4200"}));  // stays after release
@@ -337,17 +337,17 @@ TEST_F(Callswitch, AMillionRequestsPrintAndAreFreedWithoutRecursion) {
     common::TestClock clock(0);
     CallswitchState state(clock);
     const CallRequest r = request(RequestType::SET_UP, "7201", "123456789012");
-    for (int i = 0; i < COUNT; ++i) common::enqueue_copy(state.out_queues[0], r);
-    for (int i = 0; i < COUNT; ++i) common::enqueue_copy(state.in_queue, r);
+    for (int i = 0; i < COUNT; ++i) state.out_queues[0].append_copy(r);
+    for (int i = 0; i < COUNT; ++i) state.in_queue.append_copy(r);
     int null_fd = open("/dev/null", O_WRONLY);
     ASSERT_GE(null_fd, 0);
     {
         Console console(-1, null_fd);
-        show_requests(console, state.out_queues[0].head);
+        show_requests(console, state.out_queues[0].links().head);
     }
     close(null_fd);
     std::size_t count = 0;
-    for (const CallRequest* p = state.out_queues[0].head; p; p = p->next) ++count;
+    for (const CallRequest* p = state.out_queues[0].links().head; p; p = p->next) ++count;
     EXPECT_EQ(count, static_cast<std::size_t>(COUNT));
     // Both chains are released by the state as it goes.
 }

@@ -72,7 +72,7 @@ BridgeFrame frame(const char* source, const char* destination, const char* info)
 
 TEST(AddressTable, FirstPortLearnedStaysAndUnknownAddressesAnswerNothing) {
     LearnbridgeState state;
-    AddressEntry*& table = state.address_table;
+    AddressEntry*& table = state.address_table.root;
     EXPECT_EQ(lookup_port(table, T8("A")), std::nullopt);  // empty table
     learn_address(table, T8("A"), 2);
     learn_address(table, T8("C"), 0);  // port 0 is learned, not "unknown"
@@ -93,9 +93,10 @@ TEST(AddressTable, PrintsInByteOrder) {
     LearnbridgeState state;
     const char* learned[] = {"abc", "a", "\xE0", "B", "ab", "z", "Z9"};
     int port = 0;
-    for (const char* address : learned) learn_address(state.address_table, T8(address), port++);
+    for (const char* address : learned)
+        learn_address(state.address_table.root, T8(address), port++);
     Console console("");
-    show_address_table(console, state.address_table);
+    show_address_table(console, state.address_table.root);
     EXPECT_EQ(console.output(), E("B", 3) + E("Z9", 6) + E("a", 1) + E("ab", 4) + E("abc", 0) +
                                     E("z", 5) + E("\xE0", 2));
 }
@@ -104,37 +105,36 @@ TEST(AddressTable, AChainAMillionDeepPrintsAndIsFreed) {
     // Built directly: learning a million sorted addresses one by one is quadratic.
     constexpr int DEPTH = 1000000;
     LearnbridgeState state;
-    AddressEntry** link = &state.address_table;
+    AddressEntry** link = &state.address_table.root;
     char address[8];
     for (int i = 0; i < DEPTH; ++i) {
         std::snprintf(address, sizeof address, "%07d", i);
         *link = new AddressEntry{T8(address), encode_port(i % 10)};
         link = &(*link)->right;
     }
-    learn_address(state.address_table, T8("9999999"), 3);  // hangs at the very bottom
-    EXPECT_EQ(lookup_port(state.address_table, T8("9999999")), 3);
+    learn_address(state.address_table.root, T8("9999999"), 3);  // hangs at the very bottom
+    EXPECT_EQ(lookup_port(state.address_table.root, T8("9999999")), 3);
 
     Console console("");
-    show_address_table(console, state.address_table);
+    show_address_table(console, state.address_table.root);
     const std::string& out = console.output();
     EXPECT_EQ(out.substr(0, E("0000000", 0).size()), E("0000000", 0));
     EXPECT_EQ(out.substr(out.size() - E("9999999", 3).size()), E("9999999", 3));
     EXPECT_EQ(out.size(), static_cast<std::size_t>(DEPTH + 1) * E("0000000", 0).size());
-}  // the state's destructor frees the chain
+}  // the state frees the chain as it goes
 
 // ---- frames ----
 
 TEST(Frames, QueuedCopiesKeepTheirFieldsWhenTheInputRecordIsReused) {
     FrameQueue queue;
     BridgeFrame input = frame("A", "B", "first");
-    common::enqueue_copy(queue, input);
+    queue.append_copy(input);
     input = frame("X", "Y", "second");
-    common::enqueue_copy(queue, input);
+    queue.append_copy(input);
 
     Console console("");
-    show_frames(console, queue.head);
+    show_frames(console, queue.links().head);
     EXPECT_EQ(console.output(), F("A", "B", "first") + F("X", "Y", "second"));
-    common::delete_queued(queue);
 }
 
 TEST(Bridge, WithNothingQueuedPrintsNothingAndLearnsNothing) {
@@ -142,19 +142,19 @@ TEST(Bridge, WithNothingQueuedPrintsNothingAndLearnsNothing) {
     Console console("");
     run_bridge(console, state);
     EXPECT_EQ(console.output(), "");
-    EXPECT_EQ(state.address_table, nullptr);
+    EXPECT_EQ(state.address_table.root, nullptr);
 }
 
 TEST(Bridge, FloodGivesEveryOtherPortARecordOfItsOwn) {
     LearnbridgeState state;
-    common::enqueue_copy(state.ports[6].in, frame("A", "B", "x"));
+    state.ports[6].in.append_copy(frame("A", "B", "x"));
     Console console("");
     run_bridge(console, state);
     EXPECT_EQ(console.output(), "\n -1");
     std::vector<const BridgeFrame*> seen;
     for (int port = 0; port < PORT_COUNT; ++port) {
         EXPECT_TRUE(state.ports[port].in.empty());
-        const BridgeFrame* head = state.ports[port].out.head;
+        const BridgeFrame* head = state.ports[port].out.links().head;
         if (port == 6) {
             EXPECT_EQ(head, nullptr);
             continue;

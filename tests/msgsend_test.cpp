@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "console.h"
@@ -47,7 +48,7 @@ Message make_message(const char* source, const char* destination, const char* te
 }
 
 void queue(MsgsendState& state, int number, const char* source, const char* text) {
-    common::enqueue_copy(state.input_queues[number], make_message(source, "typed", text));
+    state.input_queues[number].append_copy(make_message(source, "typed", text));
 }
 
 TEST(Msgsend, FindRouteRowMatchesWholeWordsByteForByte) {
@@ -76,15 +77,14 @@ TEST(Msgsend, FindRouteRowMatchesWholeWordsByteForByte) {
 TEST(Msgsend, TheQueuedCopyKeepsItsWordsWhenTheInputRecordIsReused) {
     msgsend::MessageQueue queue;
     Message input = make_message("S1", "D", "payload");
-    common::enqueue_copy(queue, input);
+    queue.append_copy(input);
     input = make_message("XX", "YY", "ZZ");
-    Message* queued = queue.take();
+    std::unique_ptr<Message> queued = queue.take();
     ASSERT_NE(queued, nullptr);
     EXPECT_EQ(queued->sorgente.view(), "S1");
     EXPECT_EQ(queued->destinazione.view(), "D");
     EXPECT_EQ(queued->info.view(), "payload");
     EXPECT_EQ(queued->next, nullptr);
-    delete queued;
 }
 
 TEST(Msgsend, SendTakesOnePerQueuePerPassAndEmptiesThemAll) {
@@ -146,9 +146,9 @@ TEST(Msgsend, AMillionWaitingMessagesPrintSendAndAreFreed) {
         MsgsendState state;  // its destructor frees whatever is left
         fill_table(state);
         const Message typed = make_message("S1", "typed", "m");
-        for (int i = 0; i < COUNT; ++i) common::enqueue_copy(state.input_queues[1], typed);
+        for (int i = 0; i < COUNT; ++i) state.input_queues[1].append_copy(typed);
         common::Console console("");
-        msgsend::show_messages(console, state.input_queues[1].head);
+        msgsend::show_messages(console, state.input_queues[1].links().head);
         EXPECT_EQ(console.output().size(), line.size() * COUNT);
         if (send) {
             common::Console sending("");

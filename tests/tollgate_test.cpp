@@ -342,14 +342,14 @@ TEST(Release, AMillionVehiclesPrintAndAreReleasedWithoutRecursion) {
     test_support::TimeZone zone("UTC0");
     common::TestClock clock(0);
     tollgate::TollgateState state(clock);
-    Vehicle** link = &state.shared_list;
+    Vehicle** link = &state.shared_list.head;
     for (int i = 0; i < 1000000; ++i) {
         *link = new Vehicle;
         (*link)->targa.assign("P");
         link = &(*link)->next;
     }
     common::Console console("");
-    tollgate::show_vehicles(console, state.shared_list);
+    tollgate::show_vehicles(console, state.shared_list.head);
     EXPECT_EQ(console.output().size(),
               1000000 * std::string(
                             "\tTarga=P \tIngresso =0 \tTempo ingresso=Thu Jan 01 00:00:00 1970\n\n")

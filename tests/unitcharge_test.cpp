@@ -80,7 +80,7 @@ TEST(AddUnits, MakesANodeOnFirstUseAndAddsToItAfterwards) {
     EXPECT_EQ(root->right->cognome.view(), "Verdi");
     EXPECT_EQ(printed(root), line("Bianchi", 8) + line("Rossi", 16) + line("Verdi", 5));
     UnitchargeState owner;  // releases the tree
-    owner.service_trees[0] = root;
+    owner.service_trees[0].root = root;
 }
 
 TEST(AddUnits, OrdersSurnamesByteByByteAsUnsignedBytes) {
@@ -101,19 +101,19 @@ TEST(AddUnits, OrdersSurnamesByteByByteAsUnsignedBytes) {
     for (const Case& c : cases) {
         UnitchargeState owner;
         for (const char* name : c.arrivals)
-            unitcharge::add_units(owner.service_trees[0], surname(name), 2);
+            unitcharge::add_units(owner.service_trees[0].root, surname(name), 2);
         std::string expected;
         for (const char* name : c.printed_order) expected += line(name, 2);
-        EXPECT_EQ(printed(owner.service_trees[0]), expected) << c.id;
+        EXPECT_EQ(printed(owner.service_trees[0].root), expected) << c.id;
     }
 }
 
 TEST(AddUnits, TotalsGrowPastTheThirtyTwoBitRange) {
     UnitchargeState owner;
-    unitcharge::add_units(owner.service_trees[2], surname("Rossi"), 8);
-    owner.service_trees[2]->scatti = INT32_MAX - 1;
-    unitcharge::add_units(owner.service_trees[2], surname("Rossi"), 8);
-    EXPECT_EQ(printed(owner.service_trees[2]), line("Rossi", 2147483654LL));
+    unitcharge::add_units(owner.service_trees[2].root, surname("Rossi"), 8);
+    owner.service_trees[2].root->scatti = INT32_MAX - 1;
+    unitcharge::add_units(owner.service_trees[2].root, surname("Rossi"), 8);
+    EXPECT_EQ(printed(owner.service_trees[2].root), line("Rossi", 2147483654LL));
 }
 
 // Surnames arriving in sorted order build a chain; a million of them is built
@@ -127,8 +127,8 @@ TEST(Trees, ChainsAMillionDeepPrintAndAreReleasedWithoutRecursion) {
     };
     UnitchargeState state;
     // Tree 1 leans left (surnames arrived descending), tree 2 leans right.
-    SubscriberEntry** left_link = &state.service_trees[0];
-    SubscriberEntry** right_link = &state.service_trees[1];
+    SubscriberEntry** left_link = &state.service_trees[0].root;
+    SubscriberEntry** right_link = &state.service_trees[1].root;
     for (int i = 0; i < DEPTH; ++i) {
         auto* down = new SubscriberEntry;
         down->cognome = surname(name_of(DEPTH - 1 - i).c_str());
@@ -142,8 +142,8 @@ TEST(Trees, ChainsAMillionDeepPrintAndAreReleasedWithoutRecursion) {
         right_link = &up->right;
     }
     // Both still take new surnames at the far end of the chain.
-    unitcharge::add_units(state.service_trees[0], surname("a"), 2);
-    unitcharge::add_units(state.service_trees[1], surname("z"), 4);
+    unitcharge::add_units(state.service_trees[0].root, surname("a"), 2);
+    unitcharge::add_units(state.service_trees[1].root, surname("z"), 4);
 
     Console console("");
     unitcharge::print_trees(console, state);

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "console.h"
+#include "list.h"
 #include "queue.h"
 #include "text.h"
 
@@ -24,7 +25,7 @@ struct Vehicle {
     Vehicle* next = nullptr;
 };
 
-using VehicleQueue = common::Queue<Vehicle>;
+using VehicleQueue = common::OwningQueue<Vehicle>;
 
 // The current barrier's booth queues by booth number. Only booths that hold
 // vehicles have an entry, so a barrier may count any number of booths
@@ -39,6 +40,9 @@ struct Barrier {
 
 using BarrierTable = Barrier[BARRIER_COUNT];
 
+// Vehicles in transit, in plate order.
+using SharedList = common::OwningChain<Vehicle>;
+
 // The start-up dialogue: the current barrier (0 to 4), its booth count, and
 // the distance to every other barrier (never 0, which marks the current one).
 void enter_barrier_table(common::Console& console, BarrierTable& barriers);
@@ -51,8 +55,8 @@ int find_current_barrier(const BarrierTable& barriers);
 // them one at a time in chain order would put them, in one pass over the list.
 void insert_by_plate(Vehicle*& shared_list, Vehicle* arrivals);
 
-// Unlinks and returns the first record whose plate equals `request`'s, or
-// returns null and leaves the list as it was.
+// Unlinks and returns the first record whose plate equals `request`'s, which
+// the caller owns from then on, or returns null and leaves the list as it was.
 Vehicle* remove_by_plate(Vehicle*& shared_list, const Vehicle& request);
 
 void show_barrier_table(common::Console& console, const BarrierTable& barriers);

@@ -2,6 +2,7 @@
 #include "tollgate.h"
 
 #include <cfloat>
+#include <memory>
 
 #include "program.h"
 #include "queue.h"
@@ -33,29 +34,22 @@ void queue_at_booth(common::Console& console, TollgateState& state) {
     console.ask_word(PLATE_PROMPT, state.input.targa);
     state.input.ingresso = state.current_barrier;
     state.input.tempo_ingresso = state.clock.now();
-    common::enqueue_copy(current.booth_queues[*booth], state.input);
+    current.booth_queues[*booth].append_copy(state.input);
 }
 
 // Choice 3: every booth queue, booth 0 first, moved into the shared list.
 void sort_booths(common::Console&, TollgateState& state) {
     BoothQueues& booths = state.barriers[state.current_barrier].booth_queues;
-    Vehicle* arrivals = nullptr;  // the booths' vehicles in turn, booth 0's first
-    Vehicle** end = &arrivals;
-    for (auto& [booth, queue] : booths) {
-        while (Vehicle* vehicle = queue.take()) {
-            *end = vehicle;
-            end = &vehicle->next;
-        }
-    }
-    *end = nullptr;
+    VehicleQueue arrivals;  // the booths' vehicles in turn, booth 0's first
+    for (auto& [booth, queue] : booths) arrivals.adopt_all(queue);
     booths.clear();
-    insert_by_plate(state.shared_list, arrivals);
+    insert_by_plate(state.shared_list.head, arrivals.release_chain());
 }
 
 void show_shared_list(common::Console& console, TollgateState& state) {
-    if (state.shared_list == nullptr) return;
+    if (state.shared_list.empty()) return;
     console.write(SHARED_LIST_HEADER);
-    show_vehicles(console, state.shared_list);
+    show_vehicles(console, state.shared_list.head);
 }
 
 // Choice 5: one exit request, with the barrier at which the vehicle entered.
@@ -65,17 +59,16 @@ void queue_exit(common::Console& console, TollgateState& state) {
         [&] { console.print(ENTRY_BARRIER_PROMPT_FORMAT, state.current_barrier); },
         BARRIER_NUMBERS);
     state.input.tempo_ingresso = state.clock.now();
-    common::enqueue_copy(state.exit_queue, state.input);
+    state.exit_queue.append_copy(state.input);
 }
 
 // Choice 6: every exit request in turn, charged and deleted.
 void charge_exits(common::Console& console, TollgateState& state) {
-    while (Vehicle* request = state.exit_queue.take()) {
+    while (const std::unique_ptr<Vehicle> request = state.exit_queue.take()) {
         if (charge_and_delete_vehicle(console, state.shared_list, *request, state.barriers,
                                       state.clock)) {
             console.write(FINE_TEXT);
         }
-        delete request;
     }
 }
 
@@ -102,16 +95,16 @@ void draw(common::Picture& picture, const TollgateState& state) {
     for (const auto& [booth, queue] : booths) {
         if (queue.empty()) continue;
         if (drawn++ == BOOTHS_DRAWN && !picture.limits().whole) break;
-        picture.queue("booth_queues", booth, queue, vehicle_fields);
+        picture.queue("booth_queues", booth, queue.links(), vehicle_fields);
     }
-    if (drawn == 0) picture.queue("booth_queues", -1, VehicleQueue{}, vehicle_fields);
+    if (drawn == 0) picture.queue("booth_queues", -1, common::Queue<Vehicle>{}, vehicle_fields);
     if (drawn > BOOTHS_DRAWN && !picture.limits().whole) {
         picture.table("booth_queues");
         picture.record(&booths).number("more booths with vehicles",
                                        static_cast<std::int64_t>(booths.size() - BOOTHS_DRAWN));
     }
-    picture.queue("exit_queue", -1, state.exit_queue, vehicle_fields);
-    picture.list("shared_list", -1, state.shared_list, vehicle_fields);
+    picture.queue("exit_queue", -1, state.exit_queue.links(), vehicle_fields);
+    picture.list("shared_list", -1, state.shared_list.head, vehicle_fields);
 }
 
 constexpr common::Command<TollgateState> COMMANDS[] = {
@@ -127,23 +120,15 @@ constexpr common::Program<TollgateState> PROGRAM{MENU_TEXTS, start_up, COMMANDS,
 
 }  // namespace
 
-TollgateState::~TollgateState() {
-    for (Barrier& barrier : barriers) {
-        for (auto& [booth, queue] : barrier.booth_queues) common::delete_queued(queue);
-    }
-    common::delete_queued(exit_queue);
-    common::delete_chain(shared_list);
-}
-
 std::int64_t average_speed(std::int32_t distance, double seconds) {
     const long double hours = static_cast<long double>(seconds) * HOUR_FACTOR;
     return static_cast<std::int64_t>(static_cast<long double>(distance) / hours);
 }
 
-bool charge_and_delete_vehicle(common::Console& console, Vehicle*& shared_list,
+bool charge_and_delete_vehicle(common::Console& console, SharedList& shared_list,
                                const Vehicle& request, const BarrierTable& barriers,
                                common::Clock& clock) {
-    Vehicle* found = remove_by_plate(shared_list, request);
+    const std::unique_ptr<Vehicle> found(remove_by_plate(shared_list.head, request));
     if (found == nullptr) return false;
     const std::time_t now = clock.now();
     const std::int32_t distance = barriers[request.ingresso].distanza;
@@ -153,7 +138,6 @@ bool charge_and_delete_vehicle(common::Console& console, Vehicle*& shared_list,
     if (seconds < 1) seconds = 1;  // within the same second: no division by zero
     const std::int64_t speed = average_speed(distance, seconds);
     console.print(SPEED_FORMAT, static_cast<long long>(speed));
-    delete found;
     return speed > SPEED_LIMIT;
 }
 

@@ -19,13 +19,10 @@ struct TollgateState {
     BarrierTable barriers;
     int current_barrier = 0;
     VehicleQueue exit_queue;
-    Vehicle* shared_list = nullptr;
+    SharedList shared_list;
     Vehicle input;  // filled by choices 2 and 5, copied into the queue
 
     explicit TollgateState(common::Clock& system_clock) : clock(system_clock) {}
-    TollgateState(const TollgateState&) = delete;
-    TollgateState& operator=(const TollgateState&) = delete;
-    ~TollgateState();  // releases every record still held
 };
 
 // Distance per hour for `distance` covered in `seconds`, as the barrier's
@@ -36,7 +33,7 @@ std::int64_t average_speed(std::int32_t distance, double seconds);
 // speed of the vehicle with its plate, unlinks and deletes that vehicle, and
 // tells whether it is to be fined. Prints nothing and returns false when the
 // plate is absent.
-bool charge_and_delete_vehicle(common::Console& console, Vehicle*& shared_list,
+bool charge_and_delete_vehicle(common::Console& console, SharedList& shared_list,
                                const Vehicle& request, const BarrierTable& barriers,
                                common::Clock& clock);
 

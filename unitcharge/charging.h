@@ -8,6 +8,7 @@
 #include "console.h"
 #include "queue.h"
 #include "text.h"
+#include "tree.h"
 
 namespace unitcharge {
 
@@ -33,7 +34,8 @@ struct SubscriberEntry {
     SubscriberEntry* right = nullptr;
 };
 
-using ChargeQueue = common::Queue<ChargeRequest>;
+using ChargeQueue = common::OwningQueue<ChargeRequest>;
+using SubscriberTree = common::OwningTree<SubscriberEntry>;
 
 // Adds `units` to the total of `surname` in the tree hanging from `link`,
 // making the surname's node (with `units` as its total) when it is absent.

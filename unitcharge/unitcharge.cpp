@@ -1,6 +1,8 @@
 // The unit charging program's commands and its table.
 #include "unitcharge.h"
 
+#include <memory>
+
 #include "program.h"
 #include "queue.h"
 #include "tree.h"
@@ -15,7 +17,7 @@ void queue_request(common::Console& console, UnitchargeState& state) {
     if (!code) return;
     state.input.codice = *code;
     console.ask_word(SURNAME_PROMPT, state.input.cognome);
-    common::enqueue_copy(state.request_queue, state.input);
+    state.request_queue.append_copy(state.input);
 }
 
 void charge_requests(common::Console&, UnitchargeState& state) {
@@ -28,12 +30,12 @@ void show_trees(common::Console& console, UnitchargeState& state) {
 
 // The request queue and the four service trees, numbered by service code.
 void draw(common::Picture& picture, const UnitchargeState& state) {
-    picture.queue("request_queue", -1, state.request_queue,
+    picture.queue("request_queue", -1, state.request_queue.links(),
                   [](common::RecordFields& fields, const ChargeRequest& request) {
                       fields.number("codice", request.codice).text("cognome", request.cognome);
                   });
     for (int k = 0; k < SERVICE_COUNT; ++k) {
-        picture.tree("service_trees", k + 1, state.service_trees[k],
+        picture.tree("service_trees", k + 1, state.service_trees[k].root,
                      [](common::RecordFields& fields, const SubscriberEntry& entry) {
                          fields.text("cognome", entry.cognome, true).number("scatti", entry.scatti);
                      });
@@ -50,25 +52,17 @@ constexpr common::Program<UnitchargeState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS
 
 }  // namespace
 
-UnitchargeState::~UnitchargeState() {
-    common::delete_queued(request_queue);
-    for (SubscriberEntry*& root : service_trees) {
-        common::delete_tree(root);
-        root = nullptr;
-    }
-}
-
 void charge_and_delete_queued(UnitchargeState& state) {
-    while (ChargeRequest* request = state.request_queue.take()) {
+    while (const std::unique_ptr<ChargeRequest> request = state.request_queue.take()) {
         const int service = request->codice - 1;
-        add_units(state.service_trees[service], request->cognome, state.service_units[service]);
-        delete request;
+        add_units(state.service_trees[service].root, request->cognome,
+                  state.service_units[service]);
     }
 }
 
 void print_trees(common::Console& console, const UnitchargeState& state) {
     for (int k = 1; k <= SERVICE_COUNT; ++k) {
-        const SubscriberEntry* root = state.service_trees[k - 1];
+        const SubscriberEntry* root = state.service_trees[k - 1].root;
         if (root == nullptr) {
             console.print(EMPTY_TREE_FORMAT, k);
         } else {

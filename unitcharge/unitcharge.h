@@ -15,14 +15,9 @@ struct UnitchargeState {
     // Units one request adds, by service code minus 1.
     std::int32_t service_units[SERVICE_COUNT] = {2, 4, 8, 5};
     // The tree of service k is element k-1.
-    SubscriberEntry* service_trees[SERVICE_COUNT] = {};
+    SubscriberTree service_trees[SERVICE_COUNT];
     ChargeQueue request_queue;
     ChargeRequest input;  // filled by choice 1, copied into the queue
-
-    UnitchargeState() = default;
-    UnitchargeState(const UnitchargeState&) = delete;
-    UnitchargeState& operator=(const UnitchargeState&) = delete;
-    ~UnitchargeState();  // releases every request and node still held
 };
 
 // Takes every queued request in order, adds its units to its service's tree
