@@ -32,13 +32,6 @@ class ConsoleInput {
     // an empty piece means the input has ended.
     using Driver = std::function<std::string(std::string_view written)>;
 
-    // A token read as a word.
-    struct Word {
-        std::string_view bytes;  // the token, or its first TOKEN_KEEP bytes when it is longer
-        std::size_t length;      // the whole token's length
-        bool beyond_latin1;      // with utf8_input: it holds a character Latin-1 cannot hold
-    };
-
     // Reads from the descriptor `fd`.
     ConsoleInput(ConsoleOutput& output, int fd, const ConsoleOptions& options);
     // Reads the whole of `input`, then meets the end of input.
@@ -49,13 +42,18 @@ class ConsoleInput {
     ConsoleInput(const ConsoleInput&) = delete;
     ConsoleInput& operator=(const ConsoleInput&) = delete;
 
-    // Consume one token each; both throw EndOfInput.
-    // The token's value when it is a number, nothing otherwise.
+    // Consumes one token; its value when it is a number, nothing otherwise.
+    // Throws EndOfInput, as next_token() does.
     std::optional<std::int32_t> read_number();
-    Word read_word() {
-        next_token();
-        return {token_, token_length_, token_beyond_latin1_};
-    }
+
+    // Consumes one token, to be read as a word; throws EndOfInput.
+    void next_token();
+    // The token: all of it, or its first TOKEN_KEEP bytes when it is longer.
+    std::string_view token() const { return token_; }
+    // The whole token's length.
+    std::size_t token_length() const { return token_length_; }
+    // With utf8_input: whether the token holds a character Latin-1 cannot hold.
+    bool token_beyond_latin1() const { return token_beyond_latin1_; }
 
     // Longest token kept in full; longer ones are only measured, since no
     // field holds them and no number needs more than its digits' value.
@@ -64,7 +62,6 @@ class ConsoleInput {
   private:
     const char* bytes_at(std::size_t pos) const { return bytes_.data() + pos; }
     const char* bytes_end() const { return bytes_.data() + bytes_.size(); }
-    void next_token();  // fills token_ and token_length_; throws EndOfInput
     void next_token_across_reads();
     bool refill();  // flushes, then waits for more input; false at its end
     std::size_t read_input(char* into, std::size_t room);  // 0 at the end of input

@@ -99,13 +99,13 @@ inline void ask_word(ConsoleInput& input, ConsoleOutput& output, const Prompt& p
                      Text<N>& field) {
     for (;;) {
         show(output, prompt);
-        const ConsoleInput::Word word = input.read_word();
-        if (word.beyond_latin1) {
+        input.next_token();
+        if (input.token_beyond_latin1()) {
             output.write(NOT_LATIN1_TEXT);
-        } else if (word.length > Text<N>::max_length) {
+        } else if (input.token_length() > Text<N>::max_length) {
             output.print(WORD_TOO_LONG_FORMAT, static_cast<int>(Text<N>::max_length));
         } else {
-            field.assign(word.bytes);
+            field.assign(input.token());
             return;
         }
     }
