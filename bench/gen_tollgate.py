@@ -6,7 +6,8 @@
 Vehicles enter at random booths, are sorted into the shared list in batches,
 and leave (exit request, then charge) once more than --transit of them are on
 the road, so the shared list holds about that many vehicles throughout. The
-table and the list are shown now and then; every command is one menu choice.
+table and the list are shown now and then (the list every --list-every
+commands, when given, however long it is); every command is one menu choice.
 """
 import argparse
 import random
@@ -20,6 +21,8 @@ def main():
     parser.add_argument("--booths", type=int, default=8)
     parser.add_argument("--batch", type=int, default=16, help="vehicles queued between sorts")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--list-every", type=int, default=0,
+                        help="show the shared list every so many commands (0: only while short)")
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
@@ -53,6 +56,8 @@ def main():
             out.append("1\n")
             if len(on_road) <= 100:
                 out.append("4\n")
+        if args.list_every and commands % args.list_every == 0:
+            out.append("4\n")
     out.append("6\n0\n")
     print("".join(out), end="")
 

@@ -73,7 +73,7 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
         const std::string source = SOURCES[(byte >> 2) & 7];
         request.sorgente.assign(source);
         request.destinazione.assign("1");
-        common::enqueue_copy(state.in_queue, request);
+        state.in_queue.append_copy(request);
 
         // The same request applied to the model, as routing will apply it.
         int who = 0;
@@ -105,7 +105,7 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
     }
     for (int q = 0; q < callswitch::OUT_QUEUE_COUNT; ++q) {
         std::size_t at = 0;
-        for (const callswitch::CallRequest* r = state.out_queues[q].head; r; r = r->next) {
+        for (const callswitch::CallRequest* r = state.out_queues[q].links().head; r; r = r->next) {
             check(at < out_queues[q].size() && r->sorgente.view() == out_queues[q][at]);
             ++at;
         }
