@@ -44,16 +44,16 @@ class Console {
 
     // Reads from and writes to file descriptors (standard input and output).
     Console(int input_fd, int output_fd, ConsoleOptions options = {})
-        : output_(output_fd, options), input_(output_, input_fd, options) {}
+        : input_(output_, input_fd, options), output_(output_fd, options) {}
     // Reads the whole of `input`, then meets the end of input; output is kept.
     explicit Console(std::string_view input, ConsoleOptions options = {})
-        : output_(-1, options), input_(output_, input, options) {}
+        : input_(output_, input, options), output_(-1, options) {}
     // Asks `driver` for input whenever the program is about to wait; output is kept.
-    explicit Console(Driver driver) : output_(-1, {}), input_(output_, std::move(driver)) {}
+    explicit Console(Driver driver) : input_(output_, std::move(driver)), output_(-1, {}) {}
     // Reads the whole of `input`, then meets the end of input; output goes to
     // `sink`, up to the flush at the end, and nothing of it is kept here.
     Console(std::string_view input, Sink sink, ConsoleOptions options = {})
-        : output_(std::move(sink), options), input_(output_, input, options) {}
+        : input_(output_, input, options), output_(std::move(sink), options) {}
 
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -139,9 +139,14 @@ class Console {
     }
 
   private:
-    Watch* watch_ = nullptr;
-    ConsoleOutput output_;  // before input_, which reads through it and ends first
+    // The input side first, at the console's own address: a program's reads
+    // are calls on the console itself, with no second pointer to keep at hand
+    // beside it. It is given the output side before that is made, and only
+    // keeps it until it reads; the output side goes first at the end, with
+    // its last flush, while nothing reads any more.
     ConsoleInput input_;
+    ConsoleOutput output_;
+    Watch* watch_ = nullptr;
 };
 
 }  // namespace common

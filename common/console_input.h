@@ -32,6 +32,9 @@ class ConsoleInput {
     // an empty piece means the input has ended.
     using Driver = std::function<std::string(std::string_view written)>;
 
+    // Each reads through `output`, which it does not use before the first
+    // read: the output side may be made after the input side.
+    //
     // Reads from the descriptor `fd`.
     ConsoleInput(ConsoleOutput& output, int fd, const ConsoleOptions& options);
     // Reads the whole of `input`, then meets the end of input.
