@@ -135,10 +135,10 @@ template <class Selection>
 void check_common(const DispatcherState<Selection>& state, const Model& model) {
     for (int i = 0; i < QUEUE_COUNT; ++i) {
         check(state.in_queues[i].empty());
-        check_chain(state.out_queues[i].head, model, model.out_queues[i].begin(),
+        check_chain(state.out_queues[i].links().head, model, model.out_queues[i].begin(),
                     model.out_queues[i].finish());
     }
-    check_list(state.list_head, model);
+    check_list(state.list.head, model);
 }
 
 // The tree, walked in ascending order, holds each key the model has once,
@@ -172,8 +172,8 @@ struct Replay {
         model.dispatch();
         check_common(tree_state, model);
         check_common(stack_state, model);
-        check_tree(tree_state.selection.tree_root, model, pending);
-        check_chain(stack_state.selection.stack_top, model,
+        check_tree(tree_state.selection.tree.root, model, pending);
+        check_chain(stack_state.selection.stack.head, model,
                     std::make_reverse_iterator(model.stack.finish()),
                     std::make_reverse_iterator(model.stack.begin()));
     }

@@ -19,7 +19,7 @@ void show_selection(common::Console& console, State<Selection>& state) {
 
 template <class Selection>
 void show_ordered_list(common::Console& console, State<Selection>& state) {
-    show_list(console, state.list_head);
+    show_list(console, state.list);
 }
 
 // Choice 3: asks for the input queue, then destination, key and text, and
@@ -71,12 +71,12 @@ void list_fields(common::RecordFields& fields, const ListEntry& entry) {
 template <class Selection>
 void draw(common::Picture& picture, const State<Selection>& state) {
     for (int q = 0; q < QUEUE_COUNT; ++q) {
-        picture.queue("in_queues", q, state.in_queues[q], waiting_fields);
+        picture.queue("in_queues", q, state.in_queues[q].links(), waiting_fields);
     }
     for (int q = 0; q < QUEUE_COUNT; ++q) {
-        picture.queue("out_queues", q, state.out_queues[q], delivered_fields);
+        picture.queue("out_queues", q, state.out_queues[q].links(), delivered_fields);
     }
-    picture.double_list("list_head", -1, state.list_head, list_fields);
+    picture.double_list("list_head", -1, state.list.head, list_fields);
     state.selection.draw(picture);
 }
 

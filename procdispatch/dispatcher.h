@@ -7,6 +7,8 @@
 
 #include <cassert>
 #include <cstddef>
+#include <memory>
+#include <utility>
 
 #include "clock.h"
 #include "console.h"
@@ -22,21 +24,14 @@ namespace procdispatch {
 
 template <class Selection>
 struct DispatcherState {
-    TextPool texts;  // every request's text; made first, so released after every record
+    // Every request's text. Declared first, so released last: every request
+    // and entry of the members below refers to its text here.
+    TextPool texts;
     InQueues in_queues;
     OutQueues out_queues;
-    ListEntry* list_head = nullptr;  // requests from odd-numbered input queues
-    Selection selection;             // requests from even-numbered input queues
-    TypedRequest input;              // filled by choice 3, then queued
-
-    DispatcherState() = default;
-    DispatcherState(const DispatcherState&) = delete;
-    DispatcherState& operator=(const DispatcherState&) = delete;
-    ~DispatcherState() {  // releases every record; the selection its own entries
-        for (RequestQueue& queue : in_queues) common::delete_queued(queue);
-        for (RequestQueue& queue : out_queues) common::delete_queued(queue);
-        common::delete_chain(list_head);
-    }
+    OrderedList list;     // entries for the requests of odd-numbered input queues
+    Selection selection;  // entries for the requests of even-numbered input queues
+    TypedRequest input;   // filled by choice 3, then queued
 };
 
 // Choice 4: empties the input queues in passes, one request per queue per
@@ -45,16 +40,18 @@ struct DispatcherState {
 // goes into the list (odd input queue) or the selection (even input queue).
 template <class Selection>
 void dispatch_all(DispatcherState<Selection>& state) {
-    common::drain_in_passes(state.in_queues, [&](std::size_t number, Request* request) {
+    auto deliver = [&](std::size_t number, std::unique_ptr<Request> taken) {
+        const Request& request = *taken;
         // The dialogue admits no other destination.
-        assert(QUEUE_NUMBERS.contains(request->destinazione));
-        state.out_queues[request->destinazione].append(request);
+        assert(QUEUE_NUMBERS.contains(request.destinazione));
+        state.out_queues[request.destinazione].adopt(std::move(taken));
         if (number % 2 != 0) {
-            insert_in_list(state.list_head, *request);
+            insert_in_list(state.list, request);
         } else {
-            state.selection.file(*request);
+            state.selection.file(request);
         }
-    });
+    };
+    common::drain_in_passes(state.in_queues, deliver);
 }
 
 // Run the whole dialogue of either program until choice 0 or the end of input.

@@ -5,7 +5,8 @@
 
 namespace procdispatch {
 
-void insert_in_list(ListEntry*& list_head, const Request& request) {
+void insert_in_list(OrderedList& list, const Request& request) {
+    ListEntry*& list_head = list.head;
     ListEntry* entry = new ListEntry{request.selezione, request.dati, nullptr, nullptr};
     if (list_head == nullptr) {
         list_head = entry;
@@ -36,13 +37,13 @@ void print_list(common::Console& console, const ListEntry* first) {
     }
 }
 
-void show_list(common::Console& console, const ListEntry* list_head) {
-    if (list_head == nullptr) {
+void show_list(common::Console& console, const OrderedList& list) {
+    if (list.empty()) {
         console.write(LIST_EMPTY_TEXT);
         return;
     }
     console.write(LIST_HEADER);
-    print_list(console, list_head);
+    print_list(console, list.head);
 }
 
 }  // namespace procdispatch

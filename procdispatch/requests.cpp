@@ -1,6 +1,8 @@
 // The input and output queues: making requests, printing them.
 #include "requests.h"
 
+#include <memory>
+
 #include "texts.h"
 
 namespace procdispatch {
@@ -13,7 +15,7 @@ void show_queues(common::Console& console, const std::array<RequestQueue, QUEUE_
     for (int i = 0; i < QUEUE_COUNT; ++i) {
         if (queues[i].empty()) continue;
         console.print(QUEUE_HEADER_FORMAT, i);
-        print_chain(console, queues[i].head);
+        print_chain(console, queues[i].links().head);
     }
 }
 
@@ -21,7 +23,8 @@ void show_queues(common::Console& console, const std::array<RequestQueue, QUEUE_
 
 void enqueue_request(RequestQueue& queue, TextPool& texts, const TypedRequest& typed) {
     const DataText& dati = texts.emplace_back(typed.dati);
-    queue.append(new Request{&dati, typed.destinazione, typed.selezione, nullptr});
+    queue.adopt(
+        std::unique_ptr<Request>(new Request{&dati, typed.destinazione, typed.selezione, nullptr}));
 }
 
 void print_waiting(common::Console& console, const Request* first) {

@@ -46,12 +46,12 @@ struct Request {
     Request* next = nullptr;
 };
 
-using RequestQueue = common::Queue<Request>;
+using RequestQueue = common::OwningQueue<Request>;
 using InQueues = std::array<RequestQueue, QUEUE_COUNT>;   // waiting, by the queue typed
 using OutQueues = std::array<RequestQueue, QUEUE_COUNT>;  // delivered, by destination
 
-// Puts a copy of `typed.dati` in `texts` and appends a new Request with
-// `typed`'s fields that refers to it.
+// Puts a copy of `typed.dati` in `texts` and appends to `queue`, which owns
+// it, a new Request with `typed`'s fields that refers to it.
 void enqueue_request(RequestQueue& queue, TextPool& texts, const TypedRequest& typed);
 
 // One line per request, from `first` along `next` to the end of the chain:

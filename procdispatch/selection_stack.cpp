@@ -1,12 +1,10 @@
-// The selection stack: push, print from the top, release.
+// The selection stack: push, print from the top.
 #include "selection_stack.h"
-
-#include "list.h"
 
 namespace procdispatch {
 
-void push_on_stack(StackEntry*& stack_top, const Request& request) {
-    stack_top = new StackEntry{request.selezione, request.dati, stack_top};
+void push_on_stack(EntryStack& stack, const Request& request) {
+    stack.head = new StackEntry{request.selezione, request.dati, stack.head};
 }
 
 void print_stack(common::Console& console, const StackEntry* entry) {
@@ -15,17 +13,13 @@ void print_stack(common::Console& console, const StackEntry* entry) {
     }
 }
 
-void show_stack(common::Console& console, const StackEntry* stack_top) {
-    if (stack_top == nullptr) {
+void show_stack(common::Console& console, const EntryStack& stack) {
+    if (stack.empty()) {
         console.write(STACK_EMPTY_TEXT);
         return;
     }
     console.write(STACK_HEADER);
-    print_stack(console, stack_top);
-}
-
-SelectionStack::~SelectionStack() {
-    common::delete_chain(stack_top);
+    print_stack(console, stack.head);
 }
 
 }  // namespace procdispatch

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console.h"
+#include "list.h"
 #include "picture.h"
 #include "program.h"
 #include "requests.h"
@@ -19,35 +20,33 @@ struct StackEntry {
     StackEntry* next = nullptr;      // the entry below; null on the bottom one
 };
 
+// The stack owns its entries; its head is the top.
+using EntryStack = common::OwningChain<StackEntry>;
+
 // Puts a new entry with `request`'s key and text on top. O(1).
-void push_on_stack(StackEntry*& stack_top, const Request& request);
+void push_on_stack(EntryStack& stack, const Request& request);
 
 // One line per entry, from `entry` along `next` down to the bottom.
 void print_stack(common::Console& console, const StackEntry* entry);
 
 // Choice 1 of procstack: the whole stack under its header, or the text of an empty stack.
-void show_stack(common::Console& console, const StackEntry* stack_top);
+void show_stack(common::Console& console, const EntryStack& stack);
 
 // procstack's own part of the dispatcher: its menu, and the stack that files
 // the requests of even-numbered input queues and prints them for choice 1.
 struct SelectionStack {
     static constexpr common::MenuTexts PROGRAM_TEXTS{PROCSTACK_MENU};
 
-    StackEntry* stack_top = nullptr;
-
-    SelectionStack() = default;
-    SelectionStack(const SelectionStack&) = delete;
-    SelectionStack& operator=(const SelectionStack&) = delete;
-    ~SelectionStack();  // releases every entry; the texts stay in the pool
+    EntryStack stack;  // its entries refer to the texts in the pool
 
     // Files a request the dispatch took from an even-numbered input queue.
-    void file(const Request& request) { push_on_stack(stack_top, request); }
+    void file(const Request& request) { push_on_stack(stack, request); }
     // Choice 1.
-    void show(common::Console& console) const { show_stack(console, stack_top); }
+    void show(common::Console& console) const { show_stack(console, stack); }
     // The stack, for the pictures.
     void draw(common::Picture& picture) const {
         picture.list(
-            "stack_top", -1, stack_top,
+            "stack_top", -1, stack.head,
             [](common::RecordFields& fields, const StackEntry& entry) {
                 fields.number("Selezione", entry.selezione).text("Dati", *entry.dati);
             },

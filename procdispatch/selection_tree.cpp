@@ -1,13 +1,11 @@
-// The selection tree: insertion by key, the descending print, release.
+// The selection tree: insertion by key, the descending print.
 #include "selection_tree.h"
-
-#include "tree.h"
 
 namespace procdispatch {
 
-void insert_in_tree(TreeEntry*& tree_root, const Request& request) {
+void insert_in_tree(EntryTree& tree, const Request& request) {
     const std::int32_t key = request.selezione;
-    TreeEntry** link = common::find_link(&tree_root, [key](const TreeEntry& e) {
+    TreeEntry** link = common::find_link(&tree.root, [key](const TreeEntry& e) {
         return key < e.selezione ? -1 : (key > e.selezione ? 1 : 0);
     });
     if (*link != nullptr) return;  // the key keeps the text of its first request
@@ -20,17 +18,13 @@ void print_tree(common::Console& console, const TreeEntry* entry) {
     });
 }
 
-void show_tree(common::Console& console, const TreeEntry* tree_root) {
-    if (tree_root == nullptr) {
+void show_tree(common::Console& console, const EntryTree& tree) {
+    if (tree.empty()) {
         console.write(TREE_EMPTY_TEXT);
         return;
     }
     console.write(TREE_HEADER);
-    print_tree(console, tree_root);
-}
-
-SelectionTree::~SelectionTree() {
-    common::delete_tree(tree_root);
+    print_tree(console, tree.root);
 }
 
 }  // namespace procdispatch

@@ -11,6 +11,7 @@
 #include "program.h"
 #include "requests.h"
 #include "texts.h"
+#include "tree.h"
 
 namespace procdispatch {
 
@@ -21,36 +22,34 @@ struct TreeEntry {
     TreeEntry* left = nullptr;       // smaller keys
 };
 
+// The tree owns its entries.
+using EntryTree = common::OwningTree<TreeEntry>;
+
 // Hangs a new entry with `request`'s key and text where the search for the key
 // ends; does nothing when the key is already in the tree.
-void insert_in_tree(TreeEntry*& tree_root, const Request& request);
+void insert_in_tree(EntryTree& tree, const Request& request);
 
 // One line per entry of the subtree under `entry`, greatest key first.
 void print_tree(common::Console& console, const TreeEntry* entry);
 
 // Choice 1 of proctree: the whole tree under its header, or the text of an empty tree.
-void show_tree(common::Console& console, const TreeEntry* tree_root);
+void show_tree(common::Console& console, const EntryTree& tree);
 
 // proctree's own part of the dispatcher: its menu, and the tree that files
 // the requests of even-numbered input queues and prints them for choice 1.
 struct SelectionTree {
     static constexpr common::MenuTexts PROGRAM_TEXTS{PROCTREE_MENU};
 
-    TreeEntry* tree_root = nullptr;
-
-    SelectionTree() = default;
-    SelectionTree(const SelectionTree&) = delete;
-    SelectionTree& operator=(const SelectionTree&) = delete;
-    ~SelectionTree();  // releases every entry; the texts stay in the pool
+    EntryTree tree;  // its entries refer to the texts in the pool
 
     // Files a request the dispatch took from an even-numbered input queue.
-    void file(const Request& request) { insert_in_tree(tree_root, request); }
+    void file(const Request& request) { insert_in_tree(tree, request); }
     // Choice 1.
-    void show(common::Console& console) const { show_tree(console, tree_root); }
+    void show(common::Console& console) const { show_tree(console, tree); }
     // The tree, for the pictures.
     void draw(common::Picture& picture) const {
         picture.tree(
-            "tree_root", -1, tree_root, [](common::RecordFields& fields, const TreeEntry& entry) {
+            "tree_root", -1, tree.root, [](common::RecordFields& fields, const TreeEntry& entry) {
                 fields.number("Selezione", entry.selezione, true).text("Dati", *entry.dati);
             });
     }

@@ -4,8 +4,7 @@
 //                                         input queues and the menu;
 //   ask_fields(console, input)            the field prompts of a request;
 //   file(request)                         takes in a request just polled, owning it;
-//   show(console)                         choice 1;
-// and its destructor releases the output lists.
+//   show(console)                         choice 1.
 #pragma once
 
 #include <array>
@@ -18,15 +17,8 @@ template <class Side>
 struct PollState {
     Side side;  // the output lists
     // The user's queue number n is element n-1.
-    std::array<common::Queue<typename Side::Request>, Side::QUEUE_COUNT> input_queues{};
+    std::array<common::OwningQueue<typename Side::Request>, Side::QUEUE_COUNT> input_queues;
     typename Side::Request input;  // filled by choice 2, copied into the queue
-
-    PollState() = default;
-    PollState(const PollState&) = delete;
-    PollState& operator=(const PollState&) = delete;
-    ~PollState() {  // releases every request still waiting; the side its own lists
-        for (auto& queue : input_queues) common::delete_queued(queue);
-    }
 };
 
 }  // namespace queuepoll

@@ -1,14 +1,13 @@
 // portpoll's output lists by port: the fields of a request, filing by
-// priority, printing and release.
+// priority, printing.
 #include "port_lists.h"
-
-#include "list.h"
 
 namespace queuepoll {
 
-void insert_by_priority(PortRequest*& head, PortRequest* request) {
-    common::link_in_order(head, request, [&](const PortRequest& existing) {
-        return request->priorita < existing.priorita;
+void insert_by_priority(PortList& list, std::unique_ptr<PortRequest> request) {
+    const std::int32_t priority = request->priorita;
+    common::link_in_order(list.head, request.release(), [priority](const PortRequest& existing) {
+        return priority < existing.priorita;
     });
 }
 
@@ -16,10 +15,6 @@ void print_list(common::Console& console, const PortRequest* first) {
     for (const PortRequest* r = first; r != nullptr; r = r->next) {
         console.print(PORT_LINE_FORMAT, r->priorita, r->porta_uscita, r->dati.c_str());
     }
-}
-
-PortSide::~PortSide() {
-    for (PortRequest* head : output_lists) common::delete_chain(head);
 }
 
 void PortSide::ask_fields(common::Console& console, PortRequest& input) const {
@@ -33,7 +28,7 @@ void PortSide::show(common::Console& console) const {
     const std::optional<std::int32_t> port =
         console.try_ask_number_in(LIST_NUMBER_PROMPT, PORT_NUMBERS);
     if (!port) return;
-    const PortRequest* first = output_lists[*port];
+    const PortRequest* first = output_lists[*port].head;
     if (first == nullptr) {
         console.write(EMPTY_LIST_TEXT);
         return;

@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "console.h"
+#include "list.h"
 #include "picture.h"
 #include "program.h"
 #include "text.h"
@@ -23,12 +26,14 @@ struct PortRequest {
     PortRequest* next = nullptr;  // in its input queue, then in its output list
 };
 
-// One list head per port, null while the port has received nothing.
-using OutputLists = std::array<PortRequest*, PORT_COUNT>;
+// One port's list; it owns the requests filed into it.
+using PortList = common::OwningChain<PortRequest>;
+// One list per port, empty while the port has received nothing.
+using OutputLists = std::array<PortList, PORT_COUNT>;
 
 // Links `request` in before the first record of strictly greater priority,
 // so equal priorities stay in filing order. The list owns it from then on.
-void insert_by_priority(PortRequest*& head, PortRequest* request);
+void insert_by_priority(PortList& list, std::unique_ptr<PortRequest> request);
 
 // One line per request from `first` to the end; nothing for an empty list.
 void print_list(common::Console& console, const PortRequest* first);
@@ -40,18 +45,14 @@ struct PortSide {
     static constexpr int QUEUE_COUNT = 10;
     static constexpr common::MenuTexts PROGRAM_TEXTS{MENU};
 
-    OutputLists output_lists{};
-
-    PortSide() = default;
-    PortSide(const PortSide&) = delete;
-    PortSide& operator=(const PortSide&) = delete;
-    ~PortSide();  // releases every request filed
+    OutputLists output_lists;
 
     // Choice 2: the fields of a request, after its queue number.
     void ask_fields(common::Console& console, PortRequest& input) const;
     // Links a polled request into the list of its port, which owns it from then on.
-    void file(PortRequest* request) {
-        insert_by_priority(output_lists[request->porta_uscita], request);
+    void file(std::unique_ptr<PortRequest> request) {
+        PortList& list = output_lists[request->porta_uscita];
+        insert_by_priority(list, std::move(request));
     }
     // Choice 1: asks for a list number and prints that list.
     void show(common::Console& console) const;
@@ -64,7 +65,7 @@ struct PortSide {
     }
     void draw(common::Picture& picture) const {
         for (int port = 0; port < PORT_COUNT; ++port) {
-            picture.list("output_lists", port, output_lists[port],
+            picture.list("output_lists", port, output_lists[port].head,
                          [](common::RecordFields& fields, const PortRequest& request) {
                              fields.number("Priorita'", request.priorita, true)
                                  .number("Porta di uscita", request.porta_uscita)

@@ -1,33 +1,23 @@
 // codepoll's output list by code: the fields of a request, filing copies,
-// printing and release.
+// printing.
 #include "product_list.h"
-
-#include "list.h"
 
 namespace queuepoll {
 
-void insert_copy_by_code(ProductEntry*& head, const ProductRequest& request) {
+void insert_copy_by_code(ProductList& list, const ProductRequest& request) {
     ProductEntry* entry = new ProductEntry;
     entry->codice = request.codice;
     entry->prodotto = request.prodotto;
     entry->info = request.info;
-    common::link_in_order(
-        head, entry, [&](const ProductEntry& existing) { return entry->codice < existing.codice; });
-}
-
-void file_copy_and_delete(ProductEntry*& head, ProductRequest* request) {
-    insert_copy_by_code(head, *request);
-    delete request;
+    common::link_in_order(list.head, entry, [&](const ProductEntry& existing) {
+        return entry->codice < existing.codice;
+    });
 }
 
 void print_list(common::Console& console, const ProductEntry* first) {
     for (const ProductEntry* e = first; e != nullptr; e = e->next) {
         console.print(PRODUCT_LINE_FORMAT, e->codice, e->prodotto.c_str(), e->info.c_str());
     }
-}
-
-ProductSide::~ProductSide() {
-    common::delete_chain(output_list);
 }
 
 void ProductSide::ask_fields(common::Console& console, ProductRequest& input) const {
@@ -38,12 +28,12 @@ void ProductSide::ask_fields(common::Console& console, ProductRequest& input) co
 }
 
 void ProductSide::show(common::Console& console) const {
-    if (output_list == nullptr) {
+    if (output_list.empty()) {
         console.write(EMPTY_LIST_TEXT);
         return;
     }
     console.write(PRODUCT_LIST_HEADER);
-    print_list(console, output_list);
+    print_list(console, output_list.head);
 }
 
 }  // namespace queuepoll

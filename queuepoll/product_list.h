@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "console.h"
+#include "list.h"
 #include "picture.h"
 #include "program.h"
 #include "text.h"
@@ -28,14 +30,13 @@ struct ProductEntry {
     ProductEntry* next = nullptr;
 };
 
+// The list of copies; it owns its entries.
+using ProductList = common::OwningChain<ProductEntry>;
+
 // Makes an entry from `request` and links it in before the first entry of
 // strictly greater code, so equal codes stay in filing order. The request
 // itself is left to the caller.
-void insert_copy_by_code(ProductEntry*& head, const ProductRequest& request);
-
-// The same for a request polled from its queue, which is deleted once copied:
-// nothing refers to it any more.
-void file_copy_and_delete(ProductEntry*& head, ProductRequest* request);
+void insert_copy_by_code(ProductList& list, const ProductRequest& request);
 
 // One line per entry from `first` to the end; nothing for an empty list.
 void print_list(common::Console& console, const ProductEntry* first);
@@ -47,17 +48,15 @@ struct ProductSide {
     static constexpr int QUEUE_COUNT = 3;
     static constexpr common::MenuTexts PROGRAM_TEXTS{MENU};
 
-    ProductEntry* output_list = nullptr;
-
-    ProductSide() = default;
-    ProductSide(const ProductSide&) = delete;
-    ProductSide& operator=(const ProductSide&) = delete;
-    ~ProductSide();  // releases every entry filed
+    ProductList output_list;
 
     // Choice 2: the fields of a request, after its queue number.
     void ask_fields(common::Console& console, ProductRequest& input) const;
-    // Takes a polled request: files a copy into the list, deletes the request.
-    void file(ProductRequest* request) { file_copy_and_delete(output_list, request); }
+    // Takes a polled request: files a copy into the list; the request goes
+    // with `request`, as nothing refers to it any more.
+    void file(std::unique_ptr<ProductRequest> request) {
+        insert_copy_by_code(output_list, *request);
+    }
     // Choice 1: the whole list, or the text of an empty list.
     void show(common::Console& console) const;
 
@@ -69,7 +68,7 @@ struct ProductSide {
             .text("provenienza", request.provenienza);
     }
     void draw(common::Picture& picture) const {
-        picture.list("output_list", -1, output_list,
+        picture.list("output_list", -1, output_list.head,
                      [](common::RecordFields& fields, const ProductEntry& entry) {
                          fields.number("Cod", entry.codice, true)
                              .text("Prod", entry.prodotto)

@@ -2,7 +2,9 @@
 #include "queuepoll.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "program.h"
 
@@ -23,22 +25,23 @@ void enter_request(common::Console& console, PollState<Side>& state) {
         [&] { console.print(QUEUE_PROMPT_FORMAT, static_cast<int>(queues.high)); }, queues);
     if (!number) return;
     state.side.ask_fields(console, state.input);
-    common::enqueue_copy(state.input_queues[*number - 1], state.input);
+    state.input_queues[*number - 1].append_copy(state.input);
 }
 
 // Choice 3: every waiting request, one per queue per pass, to the side.
 template <class Side>
 void poll(common::Console&, PollState<Side>& state) {
-    common::drain_in_passes(state.input_queues, [&](std::size_t, typename Side::Request* request) {
-        state.side.file(request);
-    });
+    auto hand_over = [&](std::size_t, std::unique_ptr<typename Side::Request> request) {
+        state.side.file(std::move(request));
+    };
+    common::drain_in_passes(state.input_queues, hand_over);
 }
 
 // The input queues, numbered as the user numbers them, and the side's output.
 template <class Side>
 void draw(common::Picture& picture, const PollState<Side>& state) {
     for (int q = 0; q < Side::QUEUE_COUNT; ++q) {
-        picture.queue("input_queues", q + 1, state.input_queues[q], Side::request_fields);
+        picture.queue("input_queues", q + 1, state.input_queues[q].links(), Side::request_fields);
     }
     state.side.draw(picture);
 }

@@ -48,7 +48,8 @@ Entries descending(const TreeEntry* root) {
 }
 
 // The list's links agree both ways, and its keys never decrease.
-void expect_list_links_right(const ListEntry* head) {
+void expect_list_links_right(const OrderedList& list) {
+    const ListEntry* head = list.head;
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->prev, nullptr);
     for (const ListEntry* e = head; e->next != nullptr; e = e->next) {
@@ -96,61 +97,58 @@ const KeyCase KEY_CASES[] = {
 TEST(Structures, EachOrdersItsEntriesAsItShould) {
     for (const KeyCase& c : KEY_CASES) {
         Texts texts;
-        ListEntry* list_head = nullptr;
+        OrderedList list;
         SelectionTree tree;
         SelectionStack stack;
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
             const Request request = texts.request(c.keys[i], "t" + std::to_string(i));
-            insert_in_list(list_head, request);
-            expect_list_links_right(list_head);
+            insert_in_list(list, request);
+            expect_list_links_right(list);
             tree.file(request);
             stack.file(request);
         }
-        EXPECT_EQ(along_next(list_head), c.list) << c.name;
-        EXPECT_EQ(descending(tree.tree_root), c.tree) << c.name;
-        EXPECT_EQ(along_next(stack.stack_top), c.stack) << c.name;
-        common::delete_chain(list_head);
+        EXPECT_EQ(along_next(list.head), c.list) << c.name;
+        EXPECT_EQ(descending(tree.tree.root), c.tree) << c.name;
+        EXPECT_EQ(along_next(stack.stack.head), c.stack) << c.name;
     }
 }
 
 TEST(OrderedList, ANewSmallestKeyBecomesTheHeadAndTheFormerHeadPointsBack) {
     Texts texts;
-    ListEntry* list_head = nullptr;
-    insert_in_list(list_head, texts.request(4, "a"));
-    insert_in_list(list_head, texts.request(8, "b"));
-    ListEntry* former = list_head;
-    insert_in_list(list_head, texts.request(-1, "c"));
-    EXPECT_NE(list_head, former);
-    EXPECT_EQ(list_head->next, former);
-    EXPECT_EQ(former->prev, list_head);
+    OrderedList list;
+    insert_in_list(list, texts.request(4, "a"));
+    insert_in_list(list, texts.request(8, "b"));
+    ListEntry* former = list.head;
+    insert_in_list(list, texts.request(-1, "c"));
+    EXPECT_NE(list.head, former);
+    EXPECT_EQ(list.head->next, former);
+    EXPECT_EQ(former->prev, list.head);
     // An entry between two others is linked both ways to both.
-    insert_in_list(list_head, texts.request(6, "d"));
+    insert_in_list(list, texts.request(6, "d"));
     const ListEntry* middle = former->next;
     EXPECT_EQ(middle->selezione, 6);
     EXPECT_EQ(middle->prev, former);
     EXPECT_EQ(middle->next->prev, middle);
-    common::delete_chain(list_head);
 }
 
 TEST(Structures, PrintsFollowTheirOwnLayout) {
     Texts texts;
     SelectionTree tree;
     SelectionStack stack;
-    ListEntry* list_head = nullptr;
+    OrderedList list;
     for (const Request& r : {texts.request(1, "uno"), texts.request(-2, "\xE8")}) {
         tree.file(r);
         stack.file(r);
-        insert_in_list(list_head, r);
+        insert_in_list(list, r);
     }
     common::Console console("");
     tree.show(console);
     stack.show(console);
-    show_list(console, list_head);
+    show_list(console, list);
     EXPECT_EQ(console.output(),
               "ALBERO :\n\tSelezione=1 \tDati =uno \n\tSelezione=-2 \tDati =\xE8 \n"
               "PILA :\n\tSelezione=-2\tDati=\xE8 \n\tSelezione=1\tDati=uno \n"
               "LISTA :\n\tSelezione=-2\tDati=\xE8 \n\tSelezione=1\tDati=uno \n");
-    common::delete_chain(list_head);
 }
 
 // ---- the dispatch ----
@@ -172,9 +170,11 @@ void enter_all(DispatcherState<Selection>& state, std::initializer_list<Typed> r
     }
 }
 
-std::vector<std::string> texts_of(const Request* first) {
+std::vector<std::string> texts_of(const RequestQueue& queue) {
     std::vector<std::string> result;
-    for (; first != nullptr; first = first->next) result.emplace_back(first->dati->c_str());
+    for (const Request* r = queue.links().head; r != nullptr; r = r->next) {
+        result.emplace_back(r->dati->c_str());
+    }
     return result;
 }
 
@@ -189,12 +189,12 @@ TEST(Dispatch, TakesOneRequestPerQueuePerPassInQueueOrder) {
                       {0, 2, 7, "a3"}});
     dispatch_all(state);
     for (const RequestQueue& queue : state.in_queues) EXPECT_TRUE(queue.empty());
-    EXPECT_EQ(texts_of(state.out_queues[1].head),
+    EXPECT_EQ(texts_of(state.out_queues[1]),
               (std::vector<std::string>{"a0", "b0", "c0", "a1", "c1", "a2"}));
-    EXPECT_EQ(texts_of(state.out_queues[2].head), (std::vector<std::string>{"a3"}));
+    EXPECT_EQ(texts_of(state.out_queues[2]), (std::vector<std::string>{"a3"}));
     // Parity of the input queue decides, not the key: queue 3 is odd, 0 and 8 even.
-    EXPECT_EQ(along_next(state.list_head), (Entries{{3, "b0"}}));
-    EXPECT_EQ(along_next(state.selection.stack_top),
+    EXPECT_EQ(along_next(state.list.head), (Entries{{3, "b0"}}));
+    EXPECT_EQ(along_next(state.selection.stack.head),
               (Entries{{7, "a3"}, {6, "a2"}, {5, "c1"}, {4, "a1"}, {1, "c0"}, {2, "a0"}}));
 }
 
@@ -202,35 +202,35 @@ TEST(Dispatch, MovesTheRequestItselfAndItsEntryRefersToTheOnePooledText) {
     DispatcherState<SelectionTree> state;
     enter_all(state, {{0, 4, 1, "P1"}, {0, 4, 2, "P2"}, {1, 4, 3, "P3"}});
     ASSERT_EQ(state.texts.size(), 3u);
-    const Request* p1 = state.in_queues[0].head;
-    const Request* p3 = state.in_queues[1].head;
+    const Request* p1 = state.in_queues[0].links().head;
+    const Request* p3 = state.in_queues[1].links().head;
     EXPECT_EQ(p1->dati, &state.texts[0]);
     EXPECT_EQ(p3->dati, &state.texts[2]);
     dispatch_all(state);
-    EXPECT_EQ(texts_of(state.out_queues[4].head), (std::vector<std::string>{"P1", "P3", "P2"}));
-    EXPECT_EQ(state.out_queues[4].head, p1);
-    EXPECT_EQ(state.out_queues[4].head->next, p3);
-    EXPECT_EQ(state.selection.tree_root->dati, &state.texts[0]);
-    EXPECT_EQ(state.list_head->dati, &state.texts[2]);
+    EXPECT_EQ(texts_of(state.out_queues[4]), (std::vector<std::string>{"P1", "P3", "P2"}));
+    EXPECT_EQ(state.out_queues[4].links().head, p1);
+    EXPECT_EQ(p1->next, p3);
+    EXPECT_EQ(state.selection.tree.root->dati, &state.texts[0]);
+    EXPECT_EQ(state.list.head->dati, &state.texts[2]);
     EXPECT_EQ(state.texts.size(), 3u);  // the dispatch copies no text
 }
 
 TEST(Dispatch, ALaterDispatchTakesOnlyNewRequestsAndKeepsEverythingEarlier) {
     DispatcherState<SelectionTree> state;
     dispatch_all(state);  // nothing waiting: nothing changes
-    EXPECT_EQ(state.list_head, nullptr);
-    EXPECT_EQ(state.selection.tree_root, nullptr);
+    EXPECT_EQ(state.list.head, nullptr);
+    EXPECT_EQ(state.selection.tree.root, nullptr);
     for (const RequestQueue& queue : state.out_queues) EXPECT_TRUE(queue.empty());
 
     enter_all(state, {{2, 5, 10, "first"}, {1, 5, 20, "odd"}});
     dispatch_all(state);
     enter_all(state, {{4, 5, 10, "again"}, {6, 5, 30, "new"}, {1, 5, 20, "odd2"}});
     dispatch_all(state);
-    EXPECT_EQ(texts_of(state.out_queues[5].head),
+    EXPECT_EQ(texts_of(state.out_queues[5]),
               (std::vector<std::string>{"odd", "first", "odd2", "again", "new"}));
     // Both requests with key 10 were delivered; the tree keeps the first one's text.
-    EXPECT_EQ(descending(state.selection.tree_root), (Entries{{30, "new"}, {10, "first"}}));
-    EXPECT_EQ(along_next(state.list_head), (Entries{{20, "odd"}, {20, "odd2"}}));
+    EXPECT_EQ(descending(state.selection.tree.root), (Entries{{30, "new"}, {10, "first"}}));
+    EXPECT_EQ(along_next(state.list.head), (Entries{{20, "odd"}, {20, "odd2"}}));
 }
 
 // ---- a million deep ----
@@ -263,7 +263,7 @@ TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
         // Keys in ascending order make a chain along `right`; built directly,
         // since inserting them one by one costs quadratic time by design.
         SelectionTree tree;
-        TreeEntry** link = &tree.tree_root;
+        TreeEntry** link = &tree.tree.root;
         for (int i = 0; i < DEPTH; ++i) {
             *link = new TreeEntry{i, &text, nullptr, nullptr};
             link = &(*link)->right;
@@ -277,21 +277,20 @@ TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
     }
     {
         // Every key smaller than the ones before: each insertion is at the head.
-        ListEntry* list_head = nullptr;
+        OrderedList list;
         SelectionStack stack;
         Request request{&text, 0, 0, nullptr};
         for (int i = DEPTH; i > 0; --i) {
             request.selezione = i;
-            insert_in_list(list_head, request);
+            insert_in_list(list, request);
             stack.file(request);
         }
         common::Console console("");
-        show_list(console, list_head);
+        show_list(console, list);
         stack.show(console);
         Lines lines = lines_of(console.output());
         EXPECT_EQ(lines.count, 2 * (DEPTH + 1u));
         EXPECT_EQ(lines.last, "\tSelezione=1000000\tDati=x ");
-        common::delete_chain(list_head);
     }
 }
 
@@ -310,11 +309,11 @@ TEST(Deep, AMillionRequestSessionKeepsOneTextEachAndReleasesAll) {
     EXPECT_EQ(state.texts.size(), std::size_t{DEPTH});
     std::size_t delivered = 0;
     for (const RequestQueue& queue : state.out_queues) {
-        for (const Request* r = queue.head; r != nullptr; r = r->next) ++delivered;
+        for (const Request* r = queue.links().head; r != nullptr; r = r->next) ++delivered;
     }
     EXPECT_EQ(delivered, std::size_t{DEPTH});
-    EXPECT_EQ(state.list_head->selezione, 1);
-    EXPECT_EQ(state.selection.stack_top->selezione, 2);
+    EXPECT_EQ(state.list.head->selezione, 1);
+    EXPECT_EQ(state.selection.stack.head->selezione, 2);
 }
 
 }  // namespace

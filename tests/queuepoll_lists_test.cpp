@@ -3,6 +3,7 @@
 // polling and the copies that enter the queues are in the dialogue tests.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@
 namespace queuepoll {
 namespace {
 
-PortRequest* port_request(std::int32_t port, std::int32_t priority, const char* data) {
-    auto* request = new PortRequest;
+std::unique_ptr<PortRequest> port_request(std::int32_t port, std::int32_t priority,
+                                          const char* data) {
+    auto request = std::make_unique<PortRequest>();
     request->porta_uscita = port;
     request->priorita = priority;
     request->dati.assign(data);
@@ -61,32 +63,31 @@ const OrderCase ORDER_CASES[] = {
 
 TEST(PortLists, InsertByPriorityOrdersByKeyThenFilingOrder) {
     for (const OrderCase& c : ORDER_CASES) {
-        PortRequest* head = nullptr;
+        PortList list;
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
-            insert_by_priority(head, port_request(0, c.keys[i], ("r" + std::to_string(i)).c_str()));
+            insert_by_priority(list, port_request(0, c.keys[i], ("r" + std::to_string(i)).c_str()));
         }
-        EXPECT_EQ(data_of(head), c.expected) << c.what;
-        common::delete_chain(head);
+        EXPECT_EQ(data_of(list.head), c.expected) << c.what;
     }
 }
 
 TEST(ProductList, InsertByCodeOrdersByKeyThenFilingOrder) {
     for (const OrderCase& c : ORDER_CASES) {
-        ProductEntry* head = nullptr;
+        ProductList list;
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
             insert_copy_by_code(
-                head, product_request(c.keys[i], ("r" + std::to_string(i)).c_str(), "i", "o"));
+                list, product_request(c.keys[i], ("r" + std::to_string(i)).c_str(), "i", "o"));
         }
-        EXPECT_EQ(products_of(head), c.expected) << c.what;
-        common::delete_chain(head);
+        EXPECT_EQ(products_of(list.head), c.expected) << c.what;
     }
 }
 
 TEST(ProductList, FilesACopyAndPrintsNoOrigin) {
-    ProductEntry* head = nullptr;
+    ProductList list;
     ProductRequest request = product_request(-3, "vite", "M6", "Torino");
-    insert_copy_by_code(head, request);
-    insert_copy_by_code(head, request);  // the same values twice make two entries
+    insert_copy_by_code(list, request);
+    insert_copy_by_code(list, request);  // the same values twice make two entries
+    const ProductEntry* head = list.head;
     ASSERT_NE(head, nullptr);
     ASSERT_NE(head->next, nullptr);
     EXPECT_NE(head, head->next);
@@ -98,21 +99,19 @@ TEST(ProductList, FilesACopyAndPrintsNoOrigin) {
     print_list(console, head);
     EXPECT_EQ(console.output(),
               "\tCod=-3 \tProd=vite \tInfo=M6  \n\tCod=-3 \tProd=vite \tInfo=M6  \n");
-    common::delete_chain(head);
 }
 
 TEST(PortLists, PrintShowsEveryFieldAndNothingWhenEmpty) {
     common::Console console("");
     print_list(console, static_cast<const PortRequest*>(nullptr));
     EXPECT_EQ(console.output(), "");
-    PortRequest* head = nullptr;
-    insert_by_priority(head, port_request(7, 2, "zz"));
-    insert_by_priority(head, port_request(7, -1, "caff\xE8"));
-    print_list(console, head);
+    PortList list;
+    insert_by_priority(list, port_request(7, 2, "zz"));
+    insert_by_priority(list, port_request(7, -1, "caff\xE8"));
+    print_list(console, list.head);
     EXPECT_EQ(console.output(),
               "\tPriorita'=-1 \tPorta di uscita =7 \tDati=caff\xE8  \n"
               "\tPriorita'=2 \tPorta di uscita =7 \tDati=zz  \n");
-    common::delete_chain(head);
 }
 
 // The sides take what the poll hands them: portpoll links the request itself
@@ -120,14 +119,15 @@ TEST(PortLists, PrintShowsEveryFieldAndNothingWhenEmpty) {
 // (a leak or a double delete here fails the sanitized build).
 TEST(Sides, FileOwnsThePolledRequest) {
     PortSide ports;
-    PortRequest* request = port_request(4, 1, "x");
-    ports.file(request);
-    EXPECT_EQ(ports.output_lists[4], request);
+    std::unique_ptr<PortRequest> request = port_request(4, 1, "x");
+    const PortRequest* filed = request.get();
+    ports.file(std::move(request));
+    EXPECT_EQ(ports.output_lists[4].head, filed);
 
     ProductSide products;
-    products.file(new ProductRequest(product_request(3, "vite", "M6", "Torino")));
-    products.file(new ProductRequest(product_request(1, "dado", "M8", "Bari")));
-    EXPECT_EQ(products_of(products.output_list), (std::vector<std::string>{"dado", "vite"}));
+    products.file(std::make_unique<ProductRequest>(product_request(3, "vite", "M6", "Torino")));
+    products.file(std::make_unique<ProductRequest>(product_request(1, "dado", "M8", "Bari")));
+    EXPECT_EQ(products_of(products.output_list.head), (std::vector<std::string>{"dado", "vite"}));
 }
 
 // A list a million records long prints and is released by the program state
@@ -136,12 +136,12 @@ TEST(DeepLists, AMillionRecordsPrintAndAreReleased) {
     constexpr int DEPTH = 1000000;
     {
         PollState<PortSide> state;
-        PortRequest** link = &state.side.output_lists[9];
+        PortRequest** link = &state.side.output_lists[9].head;
         for (int i = 0; i < DEPTH; ++i) {
-            *link = port_request(9, i, "d");
+            *link = port_request(9, i, "d").release();
             link = &(*link)->next;
         }
-        for (int i = 0; i < DEPTH; ++i) common::enqueue_copy(state.input_queues[0], state.input);
+        for (int i = 0; i < DEPTH; ++i) state.input_queues[0].append_copy(state.input);
         common::Console console("9");
         state.side.show(console);
         const std::string& out = console.output();
@@ -151,7 +151,7 @@ TEST(DeepLists, AMillionRecordsPrintAndAreReleased) {
     }
     {
         PollState<ProductSide> state;
-        ProductEntry** link = &state.side.output_list;
+        ProductEntry** link = &state.side.output_list.head;
         for (int i = 0; i < DEPTH; ++i) {
             *link = new ProductEntry;
             (*link)->codice = i;
