@@ -101,11 +101,13 @@ class Console {
     // Consumes one token; its value when it is a number, nothing otherwise.
     std::optional<std::int32_t> read_number() { return input_.read_number(); }
 
-    // ---- prompts (prompts.h) ----
-    // Prints `prompt` and reads a number, answering " numero errato\n" and
-    // prompting again for every token that is not one. `refuse` (optional)
-    // names a value the program does not accept: it returns the answer text
-    // for a refused value, or an empty view for an accepted one.
+    // ---- prompts ----
+    // Each prints `prompt` (text, or a function that prints it) and reads an
+    // answer, asking again while the answer will not do; prompts.h tells what
+    // each answers to what.
+    //
+    // A number; `refuse` (optional) returns the answer to a value the program
+    // does not accept, or an empty view.
     template <class Prompt>
     std::int32_t ask_number(const Prompt& prompt) {
         return prompts::ask_number(input_, output_, prompt);
@@ -114,25 +116,21 @@ class Console {
     std::int32_t ask_number(const Prompt& prompt, const Refuse& refuse) {
         return prompts::ask_number(input_, output_, prompt, refuse);
     }
-    // Prints `prompt` and reads a number within `range`, answering `refused`
-    // and prompting again for a number outside it.
+    // A number within `range`; one outside it is answered with `refused`.
     template <class Prompt>
     std::int32_t ask_number_in(const Prompt& prompt, Range range,
                                std::string_view refused = NOT_A_NUMBER_TEXT) {
         return prompts::ask_number_in(input_, output_, prompt, range, refused);
     }
-    // Prints `prompt` and reads a number; one outside `range` is answered with
-    // `refused` and gives nothing: the command ends and the menu comes back.
+    // A number; one outside `range` is answered with `refused` and gives
+    // nothing: the command ends there and the menu comes back.
     template <class Prompt>
     std::optional<std::int32_t> try_ask_number_in(const Prompt& prompt, Range range,
                                                   std::string_view refused = OUT_OF_RANGE_TEXT) {
         return prompts::try_ask_number_in(input_, output_, prompt, range, refused);
     }
-    // Prints `prompt` and reads a word into `field`, answering
-    // " parola troppo lunga ...\n" and prompting again for every word that
-    // does not fit, and " parola con caratteri non ammessi ...\n" for a word
-    // typed at a UTF-8 terminal with a character Latin-1 cannot hold.
-    // Nothing is ever cut to fit.
+    // A word into `field`: one that does not fit, or that holds a character
+    // Latin-1 cannot hold, is refused whole; nothing is ever cut to fit.
     template <class Prompt, std::size_t N>
     void ask_word(const Prompt& prompt, Text<N>& field) {
         prompts::ask_word(input_, output_, prompt, field);
@@ -141,9 +139,9 @@ class Console {
   private:
     // The input side first, at the console's own address: a program's reads
     // are calls on the console itself, with no second pointer to keep at hand
-    // beside it. It is given the output side before that is made, and only
-    // keeps it until it reads; the output side goes first at the end, with
-    // its last flush, while nothing reads any more.
+    // beside it. It is handed the output side before that is made, and uses
+    // it from its first read on; at the end the output side goes first, with
+    // its last flush, when nothing reads any more.
     ConsoleInput input_;
     ConsoleOutput output_;
     Watch* watch_ = nullptr;

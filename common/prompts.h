@@ -28,9 +28,9 @@ struct Range {
 
 namespace prompts {
 
-// The functions are declared inline, as members defined in a class are: the
-// compiler then weighs them as it weighed them when they were the console's
-// own, and a prompt's fixed text is written with a copy of known length.
+// Declared inline, as a member defined in its class is: the compiler weighs
+// them for inlining as the small functions they are, and a prompt's fixed
+// text is then written with a copy of known length, not a call to memcpy.
 
 template <class Prompt>
 inline void show(ConsoleOutput& output, const Prompt& prompt) {
@@ -41,10 +41,10 @@ inline void show(ConsoleOutput& output, const Prompt& prompt) {
     }
 }
 
-// Prints `prompt` and reads a number, answering NOT_A_NUMBER_TEXT and
-// prompting again for every token that is not one. `refuse` names a value the
-// program does not accept: it returns the answer text for a refused value, or
-// an empty view for an accepted one.
+// Prints `prompt` and reads a number, answering NOT_A_NUMBER_TEXT
+// (" numero errato\n") and prompting again for every token that is not one.
+// `refuse` names a value the program does not accept: it returns the answer
+// text for a refused value, or an empty view for an accepted one.
 template <class Prompt, class Refuse>
 inline std::int32_t ask_number(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt,
                                const Refuse& refuse) {
@@ -91,8 +91,9 @@ inline std::optional<std::int32_t> try_ask_number_in(ConsoleInput& input, Consol
 }
 
 // Prints `prompt` and reads a word into `field`, answering
-// WORD_TOO_LONG_FORMAT and prompting again for every word that does not fit,
-// and NOT_LATIN1_TEXT for a word typed at a UTF-8 terminal with a character
+// WORD_TOO_LONG_FORMAT (" parola troppo lunga ...") and prompting again for
+// every word that does not fit, and NOT_LATIN1_TEXT (" parola con caratteri
+// non ammessi ...") for a word typed at a UTF-8 terminal with a character
 // Latin-1 cannot hold. Nothing is ever cut to fit.
 template <class Prompt, std::size_t N>
 inline void ask_word(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt,
