@@ -625,4 +625,48 @@ TEST(Tree, AChainAMillionDeepIsWalkedAndFreedWithoutRecursion) {
     }
 }
 
+// ---- the watch's copy of the dialogue ----
+
+// Runs one short dialogue on `console` under a watch and returns the watch's
+// copy of it: a prompt before each read, and between them a text longer than
+// the output buffer, which goes round it.
+std::string watched_dialogue(Console& console) {
+    static const std::string long_text(70000, 'L');
+    common::Transcript dialogue;
+    console.watch(nullptr, &dialogue);
+    console.write("n:");
+    EXPECT_EQ(console.read_number(), 7);
+    console.print("%s|\xE8", long_text.c_str());
+    Text<16> word;
+    console.ask_word("w:", word);
+    EXPECT_EQ(word.view(), "ABCDEFGHIJKL");
+    console.write("x:");
+    EXPECT_THROW(console.read_number(), EndOfInput);
+    console.flush();
+    return dialogue.text;
+}
+
+TEST(Console, TheWatchsDialogueReadsAsTypedOnEveryConsole) {
+    // The output as the program wrote it (Latin-1), each token read in its
+    // place with a newline after it: after the output that waited in the
+    // buffer, whole when it came in two reads, and once when it is echoed.
+    const std::string typed = "n:7\n" + std::string(70000, 'L') + "|\xE8w:ABCDEFGHIJKL\nx:";
+    {
+        const std::vector<std::string> pieces = {" 7 ABCDEF", "GHIJKL", "\n", ""};
+        std::size_t next = 0;
+        Console console([&](std::string_view) { return pieces[next++]; });
+        EXPECT_EQ(watched_dialogue(console), typed) << "tokens split between reads";
+    }
+    {
+        Console console(" 7 ABCDEFGHIJKL\n", common::ConsoleOptions{.echo = true});
+        EXPECT_EQ(watched_dialogue(console), typed) << "echoed";
+        EXPECT_EQ(console.output(), typed) << "echoed";
+    }
+    {
+        Console console(" 7 ABCDEFGHIJKL\n", common::ConsoleOptions{.utf8_output = true});
+        EXPECT_EQ(watched_dialogue(console), typed) << "UTF-8 output";
+        EXPECT_TRUE(console.output().ends_with("|\xC3\xA8w:x:")) << "UTF-8 output";
+    }
+}
+
 }  // namespace
