@@ -8,13 +8,9 @@
 // own, any number of times in one process.
 //
 // Twin programs (proctree and procstack, portpoll and codepoll) share one
-// state template and one command table; what differs is a policy class held
-// by value in the state, whose members are the verbs the shared code calls:
-//   file(record)                takes in a record that the dispatch or the polling moved
-//   show(console)               prints the structure for choice 1
-//   ask_fields(console, input)  (the pollers only) asks for the fields of a request
-// and whose static `PROGRAM_TEXTS` carry the program's own menu; its
-// destructor releases whatever it still holds.
+// state template and one command table; what differs is the program's side,
+// a class held by value in the state. twin.h states, as concepts, what a side
+// must offer the shared code.
 #pragma once
 
 #include <cstdint>

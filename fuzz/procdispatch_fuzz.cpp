@@ -131,8 +131,8 @@ void check_list(const ListEntry* head, const Model& model) {
     }
 }
 
-template <class Selection>
-void check_common(const DispatcherState<Selection>& state, const Model& model) {
+template <class Side>
+void check_common(const DispatchState<Side>& state, const Model& model) {
     for (int i = 0; i < QUEUE_COUNT; ++i) {
         check(state.in_queues[i].empty());
         check_chain(state.out_queues[i].links().head, model, model.out_queues[i].begin(),
@@ -161,8 +161,8 @@ void check_tree(const TreeEntry* root, const Model& model, std::vector<const Tre
 }
 
 struct Replay {
-    DispatcherState<SelectionTree> tree_state;
-    DispatcherState<SelectionStack> stack_state;
+    DispatchState<TreeSide> tree_state;
+    DispatchState<StackSide> stack_state;
     Model model;
     std::vector<const TreeEntry*> pending;
 
@@ -172,8 +172,8 @@ struct Replay {
         model.dispatch();
         check_common(tree_state, model);
         check_common(stack_state, model);
-        check_tree(tree_state.selection.tree.root, model, pending);
-        check_chain(stack_state.selection.stack.head, model,
+        check_tree(tree_state.side.tree.root, model, pending);
+        check_chain(stack_state.side.stack.head, model,
                     std::make_reverse_iterator(model.stack.finish()),
                     std::make_reverse_iterator(model.stack.begin()));
     }

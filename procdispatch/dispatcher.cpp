@@ -9,23 +9,23 @@
 namespace procdispatch {
 namespace {
 
-template <class Selection>
-using State = DispatcherState<Selection>;
+template <class Side>
+using State = DispatchState<Side>;
 
-template <class Selection>
-void show_selection(common::Console& console, State<Selection>& state) {
-    state.selection.show(console);
+template <class Side>
+void show_side(common::Console& console, State<Side>& state) {
+    state.side.show(console);
 }
 
-template <class Selection>
-void show_ordered_list(common::Console& console, State<Selection>& state) {
+template <class Side>
+void show_ordered_list(common::Console& console, State<Side>& state) {
     show_list(console, state.list);
 }
 
 // Choice 3: asks for the input queue, then destination, key and text, and
 // queues a new request; a queue number outside 0 to 9 ends the command at once.
-template <class Selection>
-void enter_request(common::Console& console, State<Selection>& state) {
+template <class Side>
+void enter_request(common::Console& console, State<Side>& state) {
     const std::optional<std::int32_t> number = console.try_ask_number_in(
         [&] { console.print(QUEUE_NUMBER_PROMPT_FORMAT, static_cast<int>(QUEUE_NUMBERS.high)); },
         QUEUE_NUMBERS);
@@ -37,18 +37,18 @@ void enter_request(common::Console& console, State<Selection>& state) {
     enqueue_request(state.in_queues[*number], state.texts, state.input);
 }
 
-template <class Selection>
-void dispatch(common::Console&, State<Selection>& state) {
+template <class Side>
+void dispatch(common::Console&, State<Side>& state) {
     dispatch_all(state);
 }
 
-template <class Selection>
-void show_waiting(common::Console& console, State<Selection>& state) {
+template <class Side>
+void show_waiting(common::Console& console, State<Side>& state) {
     show_in_queues(console, state.in_queues);
 }
 
-template <class Selection>
-void show_delivered(common::Console& console, State<Selection>& state) {
+template <class Side>
+void show_delivered(common::Console& console, State<Side>& state) {
     show_out_queues(console, state.out_queues);
 }
 
@@ -66,10 +66,10 @@ void list_fields(common::RecordFields& fields, const ListEntry& entry) {
     fields.number("Selezione", entry.selezione, true).text("Dati", *entry.dati);
 }
 
-// The input and output queues, the ordered list, and the selection, drawn by
-// its policy.
-template <class Selection>
-void draw(common::Picture& picture, const State<Selection>& state) {
+// The input and output queues, the ordered list, and the side's structure,
+// drawn by the side.
+template <class Side>
+void draw(common::Picture& picture, const State<Side>& state) {
     for (int q = 0; q < QUEUE_COUNT; ++q) {
         picture.queue("in_queues", q, state.in_queues[q].links(), waiting_fields);
     }
@@ -77,31 +77,31 @@ void draw(common::Picture& picture, const State<Selection>& state) {
         picture.queue("out_queues", q, state.out_queues[q].links(), delivered_fields);
     }
     picture.double_list("list_head", -1, state.list.head, list_fields);
-    state.selection.draw(picture);
+    state.side.draw(picture);
 }
 
-template <class Selection>
-constexpr common::Command<State<Selection>> COMMANDS[] = {
-    {1, "show the selection", show_selection<Selection>},
-    {2, "show the ordered list", show_ordered_list<Selection>},
-    {3, "queue a request", enter_request<Selection>},
-    {4, "dispatch every waiting request", dispatch<Selection>},
-    {5, "show the input queues", show_waiting<Selection>},
-    {6, "show the output queues", show_delivered<Selection>},
+template <class Side>
+constexpr common::Command<State<Side>> COMMANDS[] = {
+    {1, "show the selection", show_side<Side>},  // the tree or the stack
+    {2, "show the ordered list", show_ordered_list<Side>},
+    {3, "queue a request", enter_request<Side>},
+    {4, "dispatch every waiting request", dispatch<Side>},
+    {5, "show the input queues", show_waiting<Side>},
+    {6, "show the output queues", show_delivered<Side>},
 };
 
-template <class Selection>
-constexpr common::Program<State<Selection>> PROGRAM{Selection::PROGRAM_TEXTS, nullptr,
-                                                    COMMANDS<Selection>, draw<Selection>};
+template <class Side>
+constexpr common::Program<State<Side>> PROGRAM{Side::PROGRAM_TEXTS, nullptr, COMMANDS<Side>,
+                                               draw<Side>};
 
 }  // namespace
 
 void run_proctree(common::Console& console, common::Clock& clock) {
-    common::run_program(console, clock, PROGRAM<SelectionTree>);
+    common::run_program(console, clock, PROGRAM<TreeSide>);
 }
 
 void run_procstack(common::Console& console, common::Clock& clock) {
-    common::run_program(console, clock, PROGRAM<SelectionStack>);
+    common::run_program(console, clock, PROGRAM<StackSide>);
 }
 
 }  // namespace procdispatch

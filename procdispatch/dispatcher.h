@@ -1,8 +1,8 @@
 // The dispatcher program that proctree and procstack share: its state, the
 // dispatch in passes and the two run functions. The two programs differ only
-// in their second structure, the `Selection` (SelectionTree or
-// SelectionStack), which brings its own menu, files the requests of
-// even-numbered input queues and prints them for choice 1.
+// in their side (TreeSide or StackSide), which brings its own menu, keeps an
+// entry for each request of an even-numbered input queue in its second
+// structure, and prints them for choice 1.
 #pragma once
 
 #include <cassert>
@@ -19,27 +19,34 @@
 #include "selection_stack.h"
 #include "selection_tree.h"
 #include "texts.h"
+#include "twin.h"
 
 namespace procdispatch {
 
-template <class Selection>
-struct DispatcherState {
+// A dispatcher's side, as twin.h states it: it notes the requests the dispatch
+// delivers, which stay in their output queues, in entries of its own that
+// refer to the requests' pooled texts.
+template <class S>
+concept DispatchSide = common::NotingSide<S, Request>;
+
+template <DispatchSide Side>
+struct DispatchState {
     // Every request's text. Declared first, so released last: every request
     // and entry of the members below refers to its text here.
     TextPool texts;
     InQueues in_queues;
     OutQueues out_queues;
-    OrderedList list;     // entries for the requests of odd-numbered input queues
-    Selection selection;  // entries for the requests of even-numbered input queues
-    TypedRequest input;   // filled by choice 3, then queued
+    OrderedList list;    // entries for the requests of odd-numbered input queues
+    Side side;           // entries for the requests of even-numbered input queues
+    TypedRequest input;  // filled by choice 3, then queued
 };
 
 // Choice 4: empties the input queues in passes, one request per queue per
 // pass in queue order, until a pass finds them all empty. Each request moves
 // to the output queue of its destination, and an entry with its key and text
-// goes into the list (odd input queue) or the selection (even input queue).
-template <class Selection>
-void dispatch_all(DispatcherState<Selection>& state) {
+// goes into the list (odd input queue) or the side's structure (even input queue).
+template <DispatchSide Side>
+void dispatch_all(DispatchState<Side>& state) {
     auto deliver = [&](std::size_t number, std::unique_ptr<Request> taken) {
         const Request& request = *taken;
         // The dialogue admits no other destination.
@@ -48,7 +55,7 @@ void dispatch_all(DispatcherState<Selection>& state) {
         if (number % 2 != 0) {
             insert_in_list(state.list, request);
         } else {
-            state.selection.file(request);
+            state.side.note(request);
         }
     };
     common::drain_in_passes(state.in_queues, deliver);

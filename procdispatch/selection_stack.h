@@ -32,15 +32,16 @@ void print_stack(common::Console& console, const StackEntry* entry);
 // Choice 1 of procstack: the whole stack under its header, or the text of an empty stack.
 void show_stack(common::Console& console, const EntryStack& stack);
 
-// procstack's own part of the dispatcher: its menu, and the stack that files
-// the requests of even-numbered input queues and prints them for choice 1.
-struct SelectionStack {
+// procstack's side of the dispatcher (a DispatchSide): its menu, and the
+// stack of entries for the requests of even-numbered input queues, printed
+// for choice 1.
+struct StackSide {
     static constexpr common::MenuTexts PROGRAM_TEXTS{PROCSTACK_MENU};
 
     EntryStack stack;  // its entries refer to the texts in the pool
 
-    // Files a request the dispatch took from an even-numbered input queue.
-    void file(const Request& request) { push_on_stack(stack, request); }
+    // Notes a request the dispatch took from an even-numbered input queue.
+    void note(const Request& request) { push_on_stack(stack, request); }
     // Choice 1.
     void show(common::Console& console) const { show_stack(console, stack); }
     // The stack, for the pictures.

@@ -35,15 +35,16 @@ void print_tree(common::Console& console, const TreeEntry* entry);
 // Choice 1 of proctree: the whole tree under its header, or the text of an empty tree.
 void show_tree(common::Console& console, const EntryTree& tree);
 
-// proctree's own part of the dispatcher: its menu, and the tree that files
-// the requests of even-numbered input queues and prints them for choice 1.
-struct SelectionTree {
+// proctree's side of the dispatcher (a DispatchSide): its menu, and the tree
+// of entries for the requests of even-numbered input queues, printed for
+// choice 1.
+struct TreeSide {
     static constexpr common::MenuTexts PROGRAM_TEXTS{PROCTREE_MENU};
 
     EntryTree tree;  // its entries refer to the texts in the pool
 
-    // Files a request the dispatch took from an even-numbered input queue.
-    void file(const Request& request) { insert_in_tree(tree, request); }
+    // Notes a request the dispatch took from an even-numbered input queue.
+    void note(const Request& request) { insert_in_tree(tree, request); }
     // Choice 1.
     void show(common::Console& console) const { show_tree(console, tree); }
     // The tree, for the pictures.

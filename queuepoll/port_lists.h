@@ -38,8 +38,8 @@ void insert_by_priority(PortList& list, std::unique_ptr<PortRequest> request);
 // One line per request from `first` to the end; nothing for an empty list.
 void print_list(common::Console& console, const PortRequest* first);
 
-// portpoll's own part of the poller: ten input queues of port requests,
-// polled into the ten output lists it holds.
+// portpoll's side of the poller (a PollSide): ten input queues of port
+// requests, polled into the ten output lists it holds.
 struct PortSide {
     using Request = PortRequest;
     static constexpr int QUEUE_COUNT = 10;
@@ -50,7 +50,7 @@ struct PortSide {
     // Choice 2: the fields of a request, after its queue number.
     void ask_fields(common::Console& console, PortRequest& input) const;
     // Links a polled request into the list of its port, which owns it from then on.
-    void file(std::unique_ptr<PortRequest> request) {
+    void adopt(std::unique_ptr<PortRequest> request) {
         PortList& list = output_lists[request->porta_uscita];
         insert_by_priority(list, std::move(request));
     }

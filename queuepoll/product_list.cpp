@@ -20,14 +20,14 @@ void print_list(common::Console& console, const ProductEntry* first) {
     }
 }
 
-void ProductSide::ask_fields(common::Console& console, ProductRequest& input) const {
+void CodeSide::ask_fields(common::Console& console, ProductRequest& input) const {
     input.codice = console.ask_number(CODE_PROMPT);
     console.ask_word(PRODUCT_PROMPT, input.prodotto);
     console.ask_word(INFO_PROMPT, input.info);
     console.ask_word(ORIGIN_PROMPT, input.provenienza);
 }
 
-void ProductSide::show(common::Console& console) const {
+void CodeSide::show(common::Console& console) const {
     if (output_list.empty()) {
         console.write(EMPTY_LIST_TEXT);
         return;

@@ -41,9 +41,9 @@ void insert_copy_by_code(ProductList& list, const ProductRequest& request);
 // One line per entry from `first` to the end; nothing for an empty list.
 void print_list(common::Console& console, const ProductEntry* first);
 
-// codepoll's own part of the poller: three input queues of product requests,
-// polled into the one list of copies it holds.
-struct ProductSide {
+// codepoll's side of the poller (a PollSide): three input queues of product
+// requests, polled into the one list of copies it holds.
+struct CodeSide {
     using Request = ProductRequest;
     static constexpr int QUEUE_COUNT = 3;
     static constexpr common::MenuTexts PROGRAM_TEXTS{MENU};
@@ -52,9 +52,9 @@ struct ProductSide {
 
     // Choice 2: the fields of a request, after its queue number.
     void ask_fields(common::Console& console, ProductRequest& input) const;
-    // Takes a polled request: files a copy into the list; the request goes
-    // with `request`, as nothing refers to it any more.
-    void file(std::unique_ptr<ProductRequest> request) {
+    // Takes a polled request over: files a copy into the list, and the request
+    // itself goes, as nothing refers to it any more.
+    void adopt(std::unique_ptr<ProductRequest> request) {
         insert_copy_by_code(output_list, *request);
     }
     // Choice 1: the whole list, or the text of an empty list.

@@ -12,7 +12,7 @@ namespace queuepoll {
 namespace {
 
 template <class Side>
-void show_output(common::Console& console, PollState<Side>& state) {
+void show_side(common::Console& console, PollState<Side>& state) {
     state.side.show(console);
 }
 
@@ -32,7 +32,7 @@ void enter_request(common::Console& console, PollState<Side>& state) {
 template <class Side>
 void poll(common::Console&, PollState<Side>& state) {
     auto hand_over = [&](std::size_t, std::unique_ptr<typename Side::Request> request) {
-        state.side.file(std::move(request));
+        state.side.adopt(std::move(request));
     };
     common::drain_in_passes(state.input_queues, hand_over);
 }
@@ -48,7 +48,7 @@ void draw(common::Picture& picture, const PollState<Side>& state) {
 
 template <class Side>
 constexpr common::Command<PollState<Side>> COMMANDS[] = {
-    {1, "show the output", show_output<Side>},
+    {1, "show the output", show_side<Side>},
     {2, "queue a request", enter_request<Side>},
     {3, "poll the input queues", poll<Side>},
 };
@@ -64,7 +64,7 @@ void run_portpoll(common::Console& console, common::Clock& clock) {
 }
 
 void run_codepoll(common::Console& console, common::Clock& clock) {
-    common::run_program(console, clock, PROGRAM<ProductSide>);
+    common::run_program(console, clock, PROGRAM<CodeSide>);
 }
 
 }  // namespace queuepoll

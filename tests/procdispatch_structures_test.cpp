@@ -18,6 +18,18 @@ using namespace procdispatch;
 
 using Entries = std::vector<std::pair<std::int32_t, std::string>>;
 
+// A side that held its entries through a bare pointer could be copied, and
+// the copy would share them with the original: the contract refuses it,
+// whatever verbs it has.
+struct BarePointerSide {
+    static constexpr common::MenuTexts PROGRAM_TEXTS{PROCSTACK_MENU};
+    StackEntry* top = nullptr;
+    void note(const Request&) {}
+    void show(common::Console&) const {}
+    void draw(common::Picture&) const {}
+};
+static_assert(!DispatchSide<BarePointerSide>);
+
 // Owns the texts that the entries under test only refer to, as the
 // dispatcher's pool does.
 class Texts {
@@ -98,14 +110,14 @@ TEST(Structures, EachOrdersItsEntriesAsItShould) {
     for (const KeyCase& c : KEY_CASES) {
         Texts texts;
         OrderedList list;
-        SelectionTree tree;
-        SelectionStack stack;
+        TreeSide tree;
+        StackSide stack;
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
             const Request request = texts.request(c.keys[i], "t" + std::to_string(i));
             insert_in_list(list, request);
             expect_list_links_right(list);
-            tree.file(request);
-            stack.file(request);
+            tree.note(request);
+            stack.note(request);
         }
         EXPECT_EQ(along_next(list.head), c.list) << c.name;
         EXPECT_EQ(descending(tree.tree.root), c.tree) << c.name;
@@ -133,12 +145,12 @@ TEST(OrderedList, ANewSmallestKeyBecomesTheHeadAndTheFormerHeadPointsBack) {
 
 TEST(Structures, PrintsFollowTheirOwnLayout) {
     Texts texts;
-    SelectionTree tree;
-    SelectionStack stack;
+    TreeSide tree;
+    StackSide stack;
     OrderedList list;
     for (const Request& r : {texts.request(1, "uno"), texts.request(-2, "\xE8")}) {
-        tree.file(r);
-        stack.file(r);
+        tree.note(r);
+        stack.note(r);
         insert_in_list(list, r);
     }
     common::Console console("");
@@ -161,8 +173,8 @@ struct Typed {
     const char* dati;
 };
 
-template <class Selection>
-void enter_all(DispatcherState<Selection>& state, std::initializer_list<Typed> requests) {
+template <class Side>
+void enter_all(DispatchState<Side>& state, std::initializer_list<Typed> requests) {
     for (const Typed& t : requests) {
         TypedRequest typed{t.destinazione, t.selezione, {}};
         typed.dati.assign(t.dati);
@@ -179,7 +191,7 @@ std::vector<std::string> texts_of(const RequestQueue& queue) {
 }
 
 TEST(Dispatch, TakesOneRequestPerQueuePerPassInQueueOrder) {
-    DispatcherState<SelectionStack> state;
+    DispatchState<StackSide> state;
     enter_all(state, {{8, 1, 1, "c0"},
                       {0, 1, 2, "a0"},
                       {3, 1, 3, "b0"},
@@ -194,12 +206,12 @@ TEST(Dispatch, TakesOneRequestPerQueuePerPassInQueueOrder) {
     EXPECT_EQ(texts_of(state.out_queues[2]), (std::vector<std::string>{"a3"}));
     // Parity of the input queue decides, not the key: queue 3 is odd, 0 and 8 even.
     EXPECT_EQ(along_next(state.list.head), (Entries{{3, "b0"}}));
-    EXPECT_EQ(along_next(state.selection.stack.head),
+    EXPECT_EQ(along_next(state.side.stack.head),
               (Entries{{7, "a3"}, {6, "a2"}, {5, "c1"}, {4, "a1"}, {1, "c0"}, {2, "a0"}}));
 }
 
 TEST(Dispatch, MovesTheRequestItselfAndItsEntryRefersToTheOnePooledText) {
-    DispatcherState<SelectionTree> state;
+    DispatchState<TreeSide> state;
     enter_all(state, {{0, 4, 1, "P1"}, {0, 4, 2, "P2"}, {1, 4, 3, "P3"}});
     ASSERT_EQ(state.texts.size(), 3u);
     const Request* p1 = state.in_queues[0].links().head;
@@ -210,16 +222,16 @@ TEST(Dispatch, MovesTheRequestItselfAndItsEntryRefersToTheOnePooledText) {
     EXPECT_EQ(texts_of(state.out_queues[4]), (std::vector<std::string>{"P1", "P3", "P2"}));
     EXPECT_EQ(state.out_queues[4].links().head, p1);
     EXPECT_EQ(p1->next, p3);
-    EXPECT_EQ(state.selection.tree.root->dati, &state.texts[0]);
+    EXPECT_EQ(state.side.tree.root->dati, &state.texts[0]);
     EXPECT_EQ(state.list.head->dati, &state.texts[2]);
     EXPECT_EQ(state.texts.size(), 3u);  // the dispatch copies no text
 }
 
 TEST(Dispatch, ALaterDispatchTakesOnlyNewRequestsAndKeepsEverythingEarlier) {
-    DispatcherState<SelectionTree> state;
+    DispatchState<TreeSide> state;
     dispatch_all(state);  // nothing waiting: nothing changes
     EXPECT_EQ(state.list.head, nullptr);
-    EXPECT_EQ(state.selection.tree.root, nullptr);
+    EXPECT_EQ(state.side.tree.root, nullptr);
     for (const RequestQueue& queue : state.out_queues) EXPECT_TRUE(queue.empty());
 
     enter_all(state, {{2, 5, 10, "first"}, {1, 5, 20, "odd"}});
@@ -229,7 +241,7 @@ TEST(Dispatch, ALaterDispatchTakesOnlyNewRequestsAndKeepsEverythingEarlier) {
     EXPECT_EQ(texts_of(state.out_queues[5]),
               (std::vector<std::string>{"odd", "first", "odd2", "again", "new"}));
     // Both requests with key 10 were delivered; the tree keeps the first one's text.
-    EXPECT_EQ(descending(state.selection.tree.root), (Entries{{30, "new"}, {10, "first"}}));
+    EXPECT_EQ(descending(state.side.tree.root), (Entries{{30, "new"}, {10, "first"}}));
     EXPECT_EQ(along_next(state.list.head), (Entries{{20, "odd"}, {20, "odd2"}}));
 }
 
@@ -262,7 +274,7 @@ TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
     {
         // Keys in ascending order make a chain along `right`; built directly,
         // since inserting them one by one costs quadratic time by design.
-        SelectionTree tree;
+        TreeSide tree;
         TreeEntry** link = &tree.tree.root;
         for (int i = 0; i < DEPTH; ++i) {
             *link = new TreeEntry{i, &text, nullptr, nullptr};
@@ -278,12 +290,12 @@ TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
     {
         // Every key smaller than the ones before: each insertion is at the head.
         OrderedList list;
-        SelectionStack stack;
+        StackSide stack;
         Request request{&text, 0, 0, nullptr};
         for (int i = DEPTH; i > 0; --i) {
             request.selezione = i;
             insert_in_list(list, request);
-            stack.file(request);
+            stack.note(request);
         }
         common::Console console("");
         show_list(console, list);
@@ -297,7 +309,7 @@ TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
 TEST(Deep, AMillionRequestSessionKeepsOneTextEachAndReleasesAll) {
     // Keys fall, so every list entry goes in at the head; the stack takes the
     // even queues' requests. The state releases all of it at the end.
-    DispatcherState<SelectionStack> state;
+    DispatchState<StackSide> state;
     TypedRequest typed;
     typed.dati.assign("payload");
     for (int i = 0; i < DEPTH; ++i) {
@@ -313,7 +325,7 @@ TEST(Deep, AMillionRequestSessionKeepsOneTextEachAndReleasesAll) {
     }
     EXPECT_EQ(delivered, std::size_t{DEPTH});
     EXPECT_EQ(state.list.head->selezione, 1);
-    EXPECT_EQ(state.selection.stack.head->selezione, 2);
+    EXPECT_EQ(state.side.stack.head->selezione, 2);
 }
 
 }  // namespace

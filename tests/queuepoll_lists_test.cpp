@@ -114,19 +114,19 @@ TEST(PortLists, PrintShowsEveryFieldAndNothingWhenEmpty) {
               "\tPriorita'=2 \tPorta di uscita =7 \tDati=zz  \n");
 }
 
-// The sides take what the poll hands them: portpoll links the request itself
-// into the list of its port, codepoll files a copy and deletes the request
+// The sides adopt what the poll hands them: portpoll links the request itself
+// into the list of its port, codepoll files a copy and drops the request
 // (a leak or a double delete here fails the sanitized build).
-TEST(Sides, FileOwnsThePolledRequest) {
+TEST(Sides, AdoptOwnsThePolledRequest) {
     PortSide ports;
     std::unique_ptr<PortRequest> request = port_request(4, 1, "x");
     const PortRequest* filed = request.get();
-    ports.file(std::move(request));
+    ports.adopt(std::move(request));
     EXPECT_EQ(ports.output_lists[4].head, filed);
 
-    ProductSide products;
-    products.file(std::make_unique<ProductRequest>(product_request(3, "vite", "M6", "Torino")));
-    products.file(std::make_unique<ProductRequest>(product_request(1, "dado", "M8", "Bari")));
+    CodeSide products;
+    products.adopt(std::make_unique<ProductRequest>(product_request(3, "vite", "M6", "Torino")));
+    products.adopt(std::make_unique<ProductRequest>(product_request(1, "dado", "M8", "Bari")));
     EXPECT_EQ(products_of(products.output_list.head), (std::vector<std::string>{"dado", "vite"}));
 }
 
@@ -150,7 +150,7 @@ TEST(DeepLists, AMillionRecordsPrintAndAreReleased) {
                   std::string::npos);
     }
     {
-        PollState<ProductSide> state;
+        PollState<CodeSide> state;
         ProductEntry** link = &state.side.output_list.head;
         for (int i = 0; i < DEPTH; ++i) {
             *link = new ProductEntry;
