@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dispatcher.h"
 #include "entry.h"
+#include "procdispatch.h"
 #include "structure_check.h"
 
 namespace {

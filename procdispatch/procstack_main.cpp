@@ -1,5 +1,5 @@
 // procstack: the process dispatcher with a selection stack, on standard input and output.
-#include "dispatcher.h"
+#include "procdispatch.h"
 
 int main(int argc, char** argv) {
     return common::program_main(argc, argv, procdispatch::PROCSTACK_ABOUT,

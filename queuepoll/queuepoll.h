@@ -1,15 +1,37 @@
-// The two queue pollers: portpoll files polled requests into ten lists by
-// output port and priority, codepoll files copies into one list by code.
+// The poller program that portpoll and codepoll share: its state and the two
+// run functions. portpoll files polled requests into ten lists by output port
+// and priority, codepoll files copies into one list by code. The two programs
+// differ only in their side (PortSide or CodeSide), which names the request
+// the user types in, the number of input queues and the menu, asks for a
+// request's fields, takes over each request polled, and prints its lists for
+// choice 1.
 #pragma once
 
+#include <array>
+
 #include "clock.h"
+#include "code_side.h"
 #include "console.h"
-#include "poller.h"
-#include "port_lists.h"
-#include "product_list.h"
+#include "port_side.h"
+#include "queue.h"
+#include "records.h"
 #include "texts.h"
+#include "twin.h"
 
 namespace queuepoll {
+
+// A poller's side, as twin.h states it: the user types its requests in, and
+// it adopts each one polled, which it owns from then on.
+template <class S>
+concept PollSide = common::AskingSide<S> && common::AdoptingSide<S, typename S::Request>;
+
+template <PollSide Side>
+struct PollState {
+    Side side;  // the output lists
+    // The user's queue number n is element n-1.
+    std::array<common::OwningQueue<typename Side::Request>, Side::QUEUE_COUNT> input_queues;
+    typename Side::Request input;  // filled by choice 2, copied into the queue
+};
 
 // Run each program's whole dialogue until choice 0 or the end of input.
 void run_portpoll(common::Console& console, common::Clock& clock);

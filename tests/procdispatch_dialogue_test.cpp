@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dispatcher.h"
+#include "procdispatch.h"
 #include "shared_texts.h"
 #include "transcript.h"
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "dispatcher.h"
 #include "picture_steps.h"
+#include "procdispatch.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "dispatcher.h"
 #include "pipe_session.h"
+#include "procdispatch.h"
 #include "shared_texts.h"
 #include "transcript.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "dispatcher.h"
+#include "procdispatch.h"
 #include "tree.h"
 
 namespace {

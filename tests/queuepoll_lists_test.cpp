@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "poller.h"
-#include "port_lists.h"
-#include "product_list.h"
+#include "queuepoll.h"
 
 namespace queuepoll {
 namespace {

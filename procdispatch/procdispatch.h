@@ -12,13 +12,11 @@
 
 #include "clock.h"
 #include "console.h"
-#include "list.h"
-#include "ordered_list.h"
 #include "queue.h"
-#include "requests.h"
-#include "selection_stack.h"
-#include "selection_tree.h"
+#include "records.h"
+#include "stack_side.h"
 #include "texts.h"
+#include "tree_side.h"
 #include "twin.h"
 
 namespace procdispatch {

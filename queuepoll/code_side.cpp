@@ -1,6 +1,6 @@
 // codepoll's output list by code: the fields of a request, filing copies,
-// printing.
-#include "product_list.h"
+// the print of the list.
+#include "code_side.h"
 
 namespace queuepoll {
 
@@ -12,12 +12,6 @@ void insert_copy_by_code(ProductList& list, const ProductRequest& request) {
     common::link_in_order(list.head, entry, [&](const ProductEntry& existing) {
         return entry->codice < existing.codice;
     });
-}
-
-void print_list(common::Console& console, const ProductEntry* first) {
-    for (const ProductEntry* e = first; e != nullptr; e = e->next) {
-        console.print(PRODUCT_LINE_FORMAT, e->codice, e->prodotto.c_str(), e->info.c_str());
-    }
 }
 
 void CodeSide::ask_fields(common::Console& console, ProductRequest& input) const {

@@ -1,5 +1,5 @@
-// portpoll's records and output side: the port request, and ten output lists,
-// one per output port, each kept in ascending order of priority.
+// portpoll's side: ten output lists, one per output port, each kept in
+// ascending order of priority.
 #pragma once
 
 #include <array>
@@ -11,20 +11,13 @@
 #include "list.h"
 #include "picture.h"
 #include "program.h"
-#include "text.h"
+#include "records.h"
 #include "texts.h"
 
 namespace queuepoll {
 
 constexpr int PORT_COUNT = 10;  // output ports, and lists, 0 to 9
 constexpr common::Range PORT_NUMBERS{0, PORT_COUNT - 1};
-
-struct PortRequest {
-    std::int32_t porta_uscita = 0;  // the output list that receives it, 0 to 9
-    std::int32_t priorita = 0;      // the output list's order key
-    common::Text<256> dati;
-    PortRequest* next = nullptr;  // in its input queue, then in its output list
-};
 
 // One port's list; it owns the requests filed into it.
 using PortList = common::OwningChain<PortRequest>;
@@ -34,9 +27,6 @@ using OutputLists = std::array<PortList, PORT_COUNT>;
 // Links `request` in before the first record of strictly greater priority,
 // so equal priorities stay in filing order. The list owns it from then on.
 void insert_by_priority(PortList& list, std::unique_ptr<PortRequest> request);
-
-// One line per request from `first` to the end; nothing for an empty list.
-void print_list(common::Console& console, const PortRequest* first);
 
 // portpoll's side of the poller (a PollSide): ten input queues of port
 // requests, polled into the ten output lists it holds.

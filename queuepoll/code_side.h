@@ -1,5 +1,5 @@
-// codepoll's records and output side: the product request, and the one
-// output list of smaller entries copied from it, in ascending order of code.
+// codepoll's side: the one output list of smaller entries copied from the
+// product requests, in ascending order of code.
 #pragma once
 
 #include <cstdint>
@@ -9,26 +9,10 @@
 #include "list.h"
 #include "picture.h"
 #include "program.h"
-#include "text.h"
+#include "records.h"
 #include "texts.h"
 
 namespace queuepoll {
-
-struct ProductRequest {
-    std::int32_t codice = 0;  // the output list's order key
-    common::Text<255> info;
-    common::Text<40> prodotto;
-    common::Text<21> provenienza;  // kept while queued only, never printed
-    ProductRequest* next = nullptr;
-};
-
-// What the output list keeps of a request: everything but its origin.
-struct ProductEntry {
-    std::int32_t codice = 0;
-    common::Text<255> info;
-    common::Text<40> prodotto;
-    ProductEntry* next = nullptr;
-};
 
 // The list of copies; it owns its entries.
 using ProductList = common::OwningChain<ProductEntry>;
@@ -37,9 +21,6 @@ using ProductList = common::OwningChain<ProductEntry>;
 // strictly greater code, so equal codes stay in filing order. The request
 // itself is left to the caller.
 void insert_copy_by_code(ProductList& list, const ProductRequest& request);
-
-// One line per entry from `first` to the end; nothing for an empty list.
-void print_list(common::Console& console, const ProductEntry* first);
 
 // codepoll's side of the poller (a PollSide): three input queues of product
 // requests, polled into the one list of copies it holds.

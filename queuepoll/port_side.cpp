@@ -1,6 +1,6 @@
 // portpoll's output lists by port: the fields of a request, filing by
-// priority, printing.
-#include "port_lists.h"
+// priority, the print of one list.
+#include "port_side.h"
 
 namespace queuepoll {
 
@@ -9,12 +9,6 @@ void insert_by_priority(PortList& list, std::unique_ptr<PortRequest> request) {
     common::link_in_order(list.head, request.release(), [priority](const PortRequest& existing) {
         return priority < existing.priorita;
     });
-}
-
-void print_list(common::Console& console, const PortRequest* first) {
-    for (const PortRequest* r = first; r != nullptr; r = r->next) {
-        console.print(PORT_LINE_FORMAT, r->priorita, r->porta_uscita, r->dati.c_str());
-    }
 }
 
 void PortSide::ask_fields(common::Console& console, PortRequest& input) const {

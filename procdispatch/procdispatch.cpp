@@ -1,5 +1,5 @@
 // The dispatchers' commands and their one table, shared by both programs.
-#include "dispatcher.h"
+#include "procdispatch.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,0 +1,41 @@
+// The pollers' records: portpoll's port request, which waits in an input
+// queue and is then linked into the output list of its port; codepoll's
+// product request, which waits in an input queue, and the smaller entry its
+// output list keeps of it. Each carries its own `next` link.
+#pragma once
+
+#include <cstdint>
+
+#include "console.h"
+#include "text.h"
+
+namespace queuepoll {
+
+struct PortRequest {
+    std::int32_t porta_uscita = 0;  // the output list that receives it, 0 to 9
+    std::int32_t priorita = 0;      // the output list's order key
+    common::Text<256> dati;
+    PortRequest* next = nullptr;  // in its input queue, then in its output list
+};
+
+struct ProductRequest {
+    std::int32_t codice = 0;  // the output list's order key
+    common::Text<255> info;
+    common::Text<40> prodotto;
+    common::Text<21> provenienza;  // kept while queued only, never printed
+    ProductRequest* next = nullptr;
+};
+
+// What the output list keeps of a request: everything but its origin.
+struct ProductEntry {
+    std::int32_t codice = 0;
+    common::Text<255> info;
+    common::Text<40> prodotto;
+    ProductEntry* next = nullptr;
+};
+
+// One line per record from `first` to the end; nothing for an empty list.
+void print_list(common::Console& console, const PortRequest* first);
+void print_list(common::Console& console, const ProductEntry* first);
+
+}  // namespace queuepoll
