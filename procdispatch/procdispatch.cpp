@@ -58,14 +58,6 @@ void waiting_fields(common::RecordFields& fields, const Request& request) {
         .number("Destinazione", request.destinazione);
 }
 
-void delivered_fields(common::RecordFields& fields, const Request& request) {
-    fields.number("Selezione", request.selezione).text("Dati", *request.dati);
-}
-
-void list_fields(common::RecordFields& fields, const ListEntry& entry) {
-    fields.number("Selezione", entry.selezione, true).text("Dati", *entry.dati);
-}
-
 // The input and output queues, the ordered list, and the side's structure,
 // drawn by the side.
 template <class Side>
@@ -74,9 +66,9 @@ void draw(common::Picture& picture, const State<Side>& state) {
         picture.queue("in_queues", q, state.in_queues[q].links(), waiting_fields);
     }
     for (int q = 0; q < QUEUE_COUNT; ++q) {
-        picture.queue("out_queues", q, state.out_queues[q].links(), delivered_fields);
+        picture.queue("out_queues", q, state.out_queues[q].links(), key_text_fields<Request>);
     }
-    picture.double_list("list_head", -1, state.list.head, list_fields);
+    picture.double_list("list_head", -1, state.list.head, ordered_key_text_fields<ListEntry>);
     state.side.draw(picture);
 }
 

@@ -1,5 +1,5 @@
 // The dispatchers' records: making requests, printing the queues, the ordered
-// list's insertion and print.
+// list's insertion.
 #include "records.h"
 
 #include <memory>
@@ -72,21 +72,6 @@ void insert_in_list(OrderedList& list, const Request& request) {
         list_head = entry;
     }
     q->prev = entry;
-}
-
-void print_list(common::Console& console, const ListEntry* first) {
-    for (const ListEntry* e = first; e != nullptr; e = e->next) {
-        console.print(LIST_LINE_FORMAT, e->selezione, e->dati->c_str());
-    }
-}
-
-void show_list(common::Console& console, const OrderedList& list) {
-    if (list.empty()) {
-        console.write(LIST_EMPTY_TEXT);
-        return;
-    }
-    console.write(LIST_HEADER);
-    print_list(console, list.head);
 }
 
 }  // namespace procdispatch

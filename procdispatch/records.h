@@ -17,11 +17,14 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string_view>
 
 #include "console.h"
 #include "list.h"
+#include "picture.h"
 #include "queue.h"
 #include "text.h"
+#include "texts.h"
 
 namespace procdispatch {
 
@@ -96,6 +99,35 @@ struct StackEntry {
     StackEntry* next = nullptr;      // the entry below; null on the bottom one
 };
 
+// A record's key and text, as the pictures show a delivered request and an
+// entry of the stack; and as they show an entry of the list or of the tree,
+// whose key orders it.
+template <class Record>
+void key_text_fields(common::RecordFields& fields, const Record& record) {
+    fields.number("Selezione", record.selezione).text("Dati", *record.dati);
+}
+template <class Record>
+void ordered_key_text_fields(common::RecordFields& fields, const Record& record) {
+    fields.number("Selezione", record.selezione, true).text("Dati", *record.dati);
+}
+
+// The print of the list (choice 2) and of procstack's stack (its choice 1),
+// which show their entries alike: `header`, then one line per entry from
+// `first` along `next` with its key and text; or `empty_text` when there is
+// no entry.
+template <class Entry>
+void show_entries(common::Console& console, const Entry* first, std::string_view header,
+                  std::string_view empty_text) {
+    if (first == nullptr) {
+        console.write(empty_text);
+        return;
+    }
+    console.write(header);
+    for (const Entry* e = first; e != nullptr; e = e->next) {
+        console.print(ENTRY_LINE_FORMAT, e->selezione, e->dati->c_str());
+    }
+}
+
 // ---- the ordered list ----
 //
 // The requests taken from odd-numbered input queues, ascending by
@@ -114,10 +146,9 @@ using OrderedList = common::OwningChain<ListEntry>;
 // a greater key (after all equal ones); may make it the new head.
 void insert_in_list(OrderedList& list, const Request& request);
 
-// One line per entry, from `first` along `next` to the end.
-void print_list(common::Console& console, const ListEntry* first);
-
 // Choice 2: the whole list under its header, or the text of an empty list.
-void show_list(common::Console& console, const OrderedList& list);
+inline void show_list(common::Console& console, const OrderedList& list) {
+    show_entries(console, list.head, LIST_HEADER, LIST_EMPTY_TEXT);
+}
 
 }  // namespace procdispatch

@@ -25,20 +25,14 @@ struct StackSide {
 
     // Notes a request the dispatch took from an even-numbered input queue:
     // puts a new entry with its key and text on top. O(1).
-    void note(const Request& request) {
-        stack.head = new StackEntry{request.selezione, request.dati, stack.head};
-    }
-    // Choice 1: the whole stack under its header, from the top down, or the
-    // text of an empty stack.
+    void note(const Request& request);
+    // Choice 1: the whole stack under its header, from the top down, in the
+    // list's own lines; or the text of an empty stack.
     void show(common::Console& console) const;
     // The stack, for the pictures.
     void draw(common::Picture& picture) const {
-        picture.list(
-            "stack_top", -1, stack.head,
-            [](common::RecordFields& fields, const StackEntry& entry) {
-                fields.number("Selezione", entry.selezione).text("Dati", *entry.dati);
-            },
-            common::Shape::STACK);
+        picture.list("stack_top", -1, stack.head, key_text_fields<StackEntry>,
+                     common::Shape::STACK);
     }
 };
 

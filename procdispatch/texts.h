@@ -41,10 +41,12 @@ inline constexpr const char* QUEUE_HEADER_FORMAT = "\nCoda Num : %d\n";
 inline constexpr const char* WAITING_LINE_FORMAT = "Selezione=%d \tDati=%s \tDestinazione=%d \n";
 inline constexpr const char* DELIVERED_LINE_FORMAT = "Selezione=%d\tDati=%s \n";
 
+// ---- one entry of the ordered list or of procstack's selection stack ----
+inline constexpr const char* ENTRY_LINE_FORMAT = "\tSelezione=%d\tDati=%s \n";
+
 // ---- the ordered list (choice 2) ----
 inline constexpr std::string_view LIST_HEADER = "LISTA :\n";
 inline constexpr std::string_view LIST_EMPTY_TEXT = "ERRORE LISTA VUOTA\n";
-inline constexpr const char* LIST_LINE_FORMAT = "\tSelezione=%d\tDati=%s \n";
 
 // ---- proctree's selection tree (choice 1) ----
 inline constexpr std::string_view TREE_HEADER = "ALBERO :\n";
@@ -54,6 +56,5 @@ inline constexpr const char* TREE_LINE_FORMAT = "\tSelezione=%d \tDati =%s \n";
 // ---- procstack's selection stack (choice 1) ----
 inline constexpr std::string_view STACK_HEADER = "PILA :\n";
 inline constexpr std::string_view STACK_EMPTY_TEXT = "ERRORE PILA VUOTA\n";
-inline constexpr const char* STACK_LINE_FORMAT = LIST_LINE_FORMAT;  // the list's own line
 
 }  // namespace procdispatch

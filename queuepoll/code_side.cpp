@@ -22,12 +22,7 @@ void CodeSide::ask_fields(common::Console& console, ProductRequest& input) const
 }
 
 void CodeSide::show(common::Console& console) const {
-    if (output_list.empty()) {
-        console.write(EMPTY_LIST_TEXT);
-        return;
-    }
-    console.write(PRODUCT_LIST_HEADER);
-    print_list(console, output_list.head);
+    show_list(console, PRODUCT_LIST_HEADER, output_list.head);
 }
 
 }  // namespace queuepoll

@@ -22,13 +22,7 @@ void PortSide::show(common::Console& console) const {
     const std::optional<std::int32_t> port =
         console.try_ask_number_in(LIST_NUMBER_PROMPT, PORT_NUMBERS);
     if (!port) return;
-    const PortRequest* first = output_lists[*port].head;
-    if (first == nullptr) {
-        console.write(EMPTY_LIST_TEXT);
-        return;
-    }
-    console.write(PORT_LIST_LEAD);
-    print_list(console, first);
+    show_list(console, PORT_LIST_LEAD, output_lists[*port].head);
 }
 
 }  // namespace queuepoll

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "console.h"
 #include "text.h"
+#include "texts.h"
 
 namespace queuepoll {
 
@@ -37,5 +39,17 @@ struct ProductEntry {
 // One line per record from `first` to the end; nothing for an empty list.
 void print_list(common::Console& console, const PortRequest* first);
 void print_list(common::Console& console, const ProductEntry* first);
+
+// Choice 1's print of an output list, alike in both pollers: `header`, then
+// one line per record from `first` to the end; or the text of an empty list.
+template <class Record>
+void show_list(common::Console& console, std::string_view header, const Record* first) {
+    if (first == nullptr) {
+        console.write(EMPTY_LIST_TEXT);
+        return;
+    }
+    console.write(header);
+    print_list(console, first);
+}
 
 }  // namespace queuepoll
