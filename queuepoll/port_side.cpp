@@ -2,6 +2,8 @@
 // priority, the print of one list.
 #include "port_side.h"
 
+#include <optional>
+
 namespace queuepoll {
 
 void insert_by_priority(PortList& list, std::unique_ptr<PortRequest> request) {
