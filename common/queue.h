@@ -135,17 +135,4 @@ void drain_in_passes(Queues& queues, const Take& take) {
         std::size(queues), [&](std::size_t number) -> auto& { return queues[number]; }, take);
 }
 
-// Until every program holds OwningQueues: the old hand-held forms.
-template <class Record>
-Record* enqueue_copy(Queue<Record>& queue, const Record& record) {
-    Record* copy = new Record(record);
-    queue.append(copy);
-    return copy;
-}
-template <class Record>
-void delete_queued(Queue<Record>& queue) {
-    delete_chain(queue.head);
-    queue = Queue<Record>();
-}
-
 }  // namespace common

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -506,22 +507,20 @@ TEST(Program, AStateMadeFromTheClockGetsTheRunsClock) {
 
 // ---- queue helpers ----
 
-TEST(Queue, EnqueueCopyLeavesTheOriginalAndDrainTakesOnePerQueuePerPass) {
-    common::Queue<Item> queues[3];
+TEST(Queue, AppendCopyLeavesTheOriginalAndDrainTakesOnePerQueuePerPass) {
+    common::OwningQueue<Item> queues[3];
     Item typed{0, nullptr};
     for (int v : {10, 11, 12}) {
         typed.value = v;
-        EXPECT_NE(common::enqueue_copy(queues[0], typed), &typed);
+        EXPECT_NE(&queues[0].append_copy(typed), &typed);
     }
     typed.value = 20;
-    common::enqueue_copy(queues[2], typed);
+    queues[2].append_copy(typed);
     EXPECT_EQ(typed.next, nullptr);
     std::vector<std::pair<std::size_t, int>> taken;
-    common::drain_in_passes(queues, [&](std::size_t number, Item* item) {
+    common::drain_in_passes(queues, [&](std::size_t number, std::unique_ptr<Item> item) {
         taken.emplace_back(number, item->value);
-        if (item->value == 10)
-            common::enqueue_copy(queues[1], Item{30, nullptr});  // joins this pass
-        delete item;
+        if (item->value == 10) queues[1].append_copy(Item{30, nullptr});  // joins this pass
     });
     EXPECT_EQ(taken, (std::vector<std::pair<std::size_t, int>>{
                          {0, 10}, {1, 30}, {2, 20}, {0, 11}, {0, 12}}));
