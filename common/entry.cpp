@@ -38,7 +38,6 @@ constexpr std::string_view VERSION = SWITCHSIM_VERSION;  // the project version,
 void keep_freed_memory() {
 #if defined(__GLIBC__)
     mallopt(M_TRIM_THRESHOLD, 256 << 20);  // free memory kept at the top of the heap
-    mallopt(M_TOP_PAD, 1 << 20);           // taken from the system beyond each need
     // Setting the threshold above ends glibc's own tuning of the size from which
     // a block gets pages of its own; fix it as high as that tuning would go.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);

@@ -25,10 +25,10 @@ struct Text {
     // A NUL inside the word ends the stored text, as it would for strcpy.
     bool assign(std::string_view word) {
         if (word.size() > max_length) return false;
-        const void* nul = std::memchr(word.data(), '\0', word.size());
-        std::size_t length = nul ? static_cast<const char*>(nul) - word.data() : word.size();
-        std::memcpy(bytes, word.data(), length);
-        std::memset(bytes + length, 0, N - length);
+        // Words are short: a fixed-size clear and a byte loop cost less than
+        // three library calls (find the NUL, copy, clear the rest).
+        std::memset(bytes, 0, N);
+        for (std::size_t i = 0; i < word.size() && word[i] != '\0'; ++i) bytes[i] = word[i];
         return true;
     }
 
