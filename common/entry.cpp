@@ -33,14 +33,12 @@ constexpr std::string_view VERSION = SWITCHSIM_VERSION;  // the project version,
 // as soon as 128 KiB lie free there, and takes it back, page by page and zeroed,
 // when a queue grows again: a program whose queues swing by thousands of
 // records paid for that at every swing. Each record is still an allocation of
-// its own, released where the program releases it; the peak stays where the
-// records put it. Sanitizer builds replace the allocator, which ignores this.
+// its own, released where the program releases it, and the peak stays where the
+// records put it. (Blocks of 128 KiB and more keep pages of their own, given
+// back when freed.) Sanitizer builds replace the allocator, which ignores this.
 void keep_freed_memory() {
 #if defined(__GLIBC__)
     mallopt(M_TRIM_THRESHOLD, 256 << 20);  // free memory kept at the top of the heap
-    // Setting the threshold above ends glibc's own tuning of the size from which
-    // a block gets pages of its own; fix it as high as that tuning would go.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
 }
 
