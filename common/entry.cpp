@@ -36,7 +36,11 @@ constexpr std::string_view VERSION = SWITCHSIM_VERSION;  // the project version,
 // its own, released where the program releases it, and the peak stays where the
 // records put it. (Blocks of 128 KiB and more keep pages of their own, given
 // back when freed.) Sanitizer builds replace the allocator, which ignores this.
-void keep_freed_memory() {
+//
+// It runs as the program is loaded, before the run-time library's own first
+// allocations: set later, in program_main, the same threshold measured up to
+// 3% slower on unitcharge's small sessions and a little higher in peak memory.
+[[gnu::constructor]] void keep_freed_memory() {
 #if defined(__GLIBC__)
     mallopt(M_TRIM_THRESHOLD, 256 << 20);  // free memory kept at the top of the heap
 #endif
@@ -230,7 +234,6 @@ int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& opti
 }  // namespace
 
 int program_main(int argc, char** argv, const About& about, RunFunction run) {
-    keep_freed_memory();
     CommandLine line;
     if (const std::optional<int> status = read_command_line(argc, argv, about, line)) {
         return *status;
