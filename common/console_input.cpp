@@ -168,7 +168,7 @@ bool ConsoleInput::refill() {
 std::size_t ConsoleInput::read_input(char* into, std::size_t room) {
     ssize_t got;
     do {
-        got = ::read(fd_, into, room);
+        got = system_read(fd_, into, room);
     } while (got < 0 && errno == EINTR);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }

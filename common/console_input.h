@@ -74,7 +74,7 @@ class ConsoleInput {
     bool beyond_latin1(std::size_t start, std::size_t end) const;
     void echo(std::string_view bytes) {
         if (echo_) {
-            output_.write(bytes);
+            output_.write_echo(bytes);
         } else if (output_.copies_dialogue()) [[unlikely]] {
             output_.add_to_dialogue(bytes);
         }

@@ -54,6 +54,16 @@ void ConsoleOutput::write_through(std::string_view bytes) {
     used_ = bytes.size();
 }
 
+void ConsoleOutput::write_apart(int fd, std::string_view bytes) {
+    if (fd_ < 0) return write(bytes);  // kept or sunk: one stream
+    flush();
+    if (dialogue_ != nullptr) dialogue_->add(bytes);
+    const int dialogue_fd = fd_;
+    fd_ = fd;
+    write_out(bytes.data(), bytes.size());
+    fd_ = dialogue_fd;
+}
+
 void ConsoleOutput::print(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
@@ -141,7 +151,7 @@ void ConsoleOutput::write_fd(const char* bytes, std::size_t count) {
         return;
     }
     while (count > 0) {
-        ssize_t done = ::write(fd_, bytes, count);
+        ssize_t done = system_write(fd_, bytes, count);
         if (done < 0) {
             if (errno == EINTR) continue;
             // A reader that went away ends the program with SIGPIPE before

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "console_options.h"
+#include "system_io.h"
 
 namespace common {
 
@@ -60,6 +61,15 @@ class ConsoleOutput {
         std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
     }
+    // Writes the echo of a typed token: in the dialogue's bytes, or, where the
+    // echo is marked apart (the browser build), on a descriptor of its own.
+    void write_echo(std::string_view bytes) {
+        if constexpr (ECHO_APART_FD < 0) {
+            write(bytes);
+        } else {
+            write_apart(ECHO_APART_FD, bytes);
+        }
+    }
     // Formats as printf would, for the conversions the programs' texts use:
     // %d, %s, %c, %lld and %%, with an optional 0 flag and a width. Any other
     // conversion is a mistake in the program's text: it throws
@@ -98,6 +108,7 @@ class ConsoleOutput {
   private:
     void write_through(std::string_view bytes);  // flushes first: `bytes` does not fit behind
     void write_out(const char* bytes, std::size_t count);  // encodes, then hands on
+    void write_apart(int fd, std::string_view bytes);      // flushes, then `bytes` alone to `fd`
     void write_fd(const char* bytes, std::size_t count);
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;

@@ -6,9 +6,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "system_io.h"
 #include "watch.h"
 
 namespace common {
@@ -95,11 +96,11 @@ int write_failed(const About& about, int error) {
 // "<program>: out of memory" on standard error, with no memory to spare for it.
 void say_out_of_memory(const About& about) {
     constexpr std::string_view TEXT = ": out of memory\n";
-    struct iovec parts[] = {
-        {const_cast<char*>(about.name.data()), about.name.size()},
-        {const_cast<char*>(TEXT.data()), TEXT.size()},
-    };
-    while (::writev(STDERR_FILENO, parts, 2) < 0 && errno == EINTR) {
+    char line[256];
+    const std::size_t name = std::min(about.name.size(), sizeof line - TEXT.size());
+    std::memcpy(line, about.name.data(), name);
+    std::memcpy(line + name, TEXT.data(), TEXT.size());
+    while (system_write(STDERR_FILENO, line, name + TEXT.size()) < 0 && errno == EINTR) {
     }
 }
 
@@ -231,9 +232,8 @@ int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& opti
     return output_error == 0 ? 0 : write_failed(about, output_error);
 }
 
-}  // namespace
-
-int program_main(int argc, char** argv, const About& about, RunFunction run) {
+// The program's whole run after its command line; the exit status.
+int run_program_main(int argc, char** argv, const About& about, RunFunction run) {
     CommandLine line;
     if (const std::optional<int> status = read_command_line(argc, argv, about, line)) {
         return *status;
@@ -264,6 +264,12 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
     watch.reset();  // the last pictures out
     if (pictures_fd >= 0) ::close(pictures_fd);
     return status;
+}
+
+}  // namespace
+
+int program_main(int argc, char** argv, const About& about, RunFunction run) {
+    return system_exit(run_program_main(argc, argv, about, run));
 }
 
 }  // namespace common

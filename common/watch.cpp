@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "console.h"
+#include "system_io.h"
 
 namespace common {
 namespace {
 
-constexpr std::size_t DOT_BUFFER = 1 << 16;
 // A step's dialogue kept for its graph's header; a longer one is cut there.
 constexpr std::size_t DIALOGUE_LIMIT = 1 << 20;
 
@@ -47,7 +47,7 @@ std::size_t slot_of(const void* id, std::size_t mask) {
 // Writes all of `bytes` to `fd`; the error number, or 0.
 int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t done = system_write(fd, bytes.data(), bytes.size());
         if (done < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -66,7 +66,7 @@ Watch::Watch(WatchOptions options, Check check)
 }
 
 Watch::~Watch() {
-    send_dot(true);
+    send_dot();
 }
 
 const Watch::Seen* Watch::find_seen(const void* id) const {
@@ -141,13 +141,13 @@ void Watch::end(Console& console, Step::Kind kind, std::int32_t choice) {
     }
     if (options_.dot_fd >= 0 && !dot_failed_) {
         render_dot(picture_, options_.program, step, dialogue_.text, dialogue_.left_out, dot_);
-        send_dot(kind == Step::END);
+        send_dot();  // every finished step at once: a session cut later keeps it
     }
     dialogue_.clear();
 }
 
-void Watch::send_dot(bool all) {
-    if (dot_failed_ || options_.dot_fd < 0 || (!all && dot_.size() < DOT_BUFFER)) return;
+void Watch::send_dot() {
+    if (dot_failed_ || options_.dot_fd < 0 || dot_.empty()) return;
     if (const int error = write_all(options_.dot_fd, dot_); error != 0) write_failed(error);
     dot_.clear();
 }

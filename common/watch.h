@@ -37,7 +37,7 @@ class Watch {
     using Check = std::function<void(const Picture&, const Step&)>;
 
     explicit Watch(WatchOptions options, Check check = nullptr);
-    ~Watch();  // sends what is still buffered
+    ~Watch();
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
@@ -65,7 +65,7 @@ class Watch {
     void mark_changes();
     const Seen* find_seen(const void* id) const;
     void remember();
-    void send_dot(bool all);
+    void send_dot();
     void write_failed(int error);
 
     WatchOptions options_;

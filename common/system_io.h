@@ -1,0 +1,42 @@
+// The console's two system calls, read and write, and where the echo of a
+// typed token goes. Natively they are the system's own; the browser build
+// (web/page_io.cpp) hands the bytes to the page and waits there for a line.
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstddef>
+
+namespace common {
+
+#if defined(__EMSCRIPTEN__)
+
+// Waits for the page's next input; 0 at the end of input.
+ssize_t system_read(int fd, char* into, std::size_t room);
+// Hands the bytes to the page: the dialogue, the errors or the pictures, by `fd`.
+ssize_t system_write(int fd, const char* bytes, std::size_t count);
+// The page marks the tokens a user typed apart from what the program wrote:
+// their echo leaves on a descriptor of its own, in order with the dialogue.
+inline constexpr int ECHO_APART_FD = 4;
+// Tells the page the exit status: the run ends here, whatever still waits.
+[[noreturn]] int system_exit(int status);
+
+#else
+
+inline ssize_t system_read(int fd, char* into, std::size_t room) {
+    return ::read(fd, into, room);
+}
+inline ssize_t system_write(int fd, const char* bytes, std::size_t count) {
+    return ::write(fd, bytes, count);
+}
+// Natively the echo is part of the dialogue's bytes.
+inline constexpr int ECHO_APART_FD = -1;
+// main returns the status.
+inline int system_exit(int status) {
+    return status;
+}
+
+#endif
+
+}  // namespace common

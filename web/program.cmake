@@ -1,0 +1,29 @@
+# How a program is linked for the page: one script that holds its WebAssembly,
+# so that the page works from a file on disk, where no fetch() reaches a .wasm.
+#
+# The program waits at each read for the page's next line (Asyncify), catches
+# C++ exceptions (the end of input, running out of memory), and grows its
+# memory up to a ceiling, past which `new` fails as natively and the program
+# says "out of memory". The page calls SwitchsimProgram({switchsim, arguments,
+# onExit}) and hears the exit status through onExit.
+add_compile_options(-fexceptions)
+
+set(SWITCHSIM_WEB_MEMORY_CEILING 268435456 CACHE STRING
+    "The most memory a program may have in the page, in bytes")
+
+function(switchsim_web_program program)
+  target_link_options(${program} PRIVATE
+    -fexceptions
+    -sASYNCIFY=1
+    -sASYNCIFY_STACK_SIZE=65536
+    -sMODULARIZE=1
+    -sEXPORT_NAME=SwitchsimProgram
+    -sINVOKE_RUN=0
+    -sEXIT_RUNTIME=1
+    -sEXPORTED_RUNTIME_METHODS=callMain
+    -sSINGLE_FILE=1
+    -sENVIRONMENT=web,node
+    -sALLOW_MEMORY_GROWTH=1
+    -sMAXIMUM_MEMORY=${SWITCHSIM_WEB_MEMORY_CEILING}
+    -sABORTING_MALLOC=0)
+endfunction()
