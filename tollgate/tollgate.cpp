@@ -6,14 +6,25 @@
 
 #include "program.h"
 #include "queue.h"
+#include "speed.h"
 
-static_assert(LDBL_MANT_DIG == 64, "the speed is defined in 80-bit extended precision");
+// The speed is defined in x87 80-bit extended precision. Where long double is that
+// format the hardware computes it; elsewhere (binary128 in the WebAssembly build)
+// speed.cpp does it in integers, which needs unsigned __int128.
+#if LDBL_MANT_DIG == 64
+#define TOLLGATE_HARDWARE_SPEED 1
+static_assert(LDBL_MAX_EXP == 16384, "long double has a 64-bit mantissa but is not x87's format");
+#elif !defined(__SIZEOF_INT128__)
+#error "the speed needs x87 extended long double or unsigned __int128"
+#endif
 
 namespace tollgate {
 namespace {
 
+#ifdef TOLLGATE_HARDWARE_SPEED
 // Hours per second, rounded once to the 80-bit value nearest 1/3600.
 const long double HOUR_FACTOR = 1.0L / 3600;
+#endif
 
 void start_up(common::Console& console, TollgateState& state) {
     enter_barrier_table(console, state.barriers);
@@ -121,8 +132,12 @@ constexpr common::Program<TollgateState> PROGRAM{MENU_TEXTS, start_up, COMMANDS,
 }  // namespace
 
 std::int64_t average_speed(std::int32_t distance, double seconds) {
+#ifdef TOLLGATE_HARDWARE_SPEED
     const long double hours = static_cast<long double>(seconds) * HOUR_FACTOR;
     return static_cast<std::int64_t>(static_cast<long double>(distance) / hours);
+#else
+    return x87_average_speed(distance, seconds);
+#endif
 }
 
 bool charge_and_delete_vehicle(common::Console& console, SharedList& shared_list,
