@@ -1,0 +1,97 @@
+// The film: a recorded pictures file, packed into the page, played back step by step, with
+// the dialogue up to the shown step, its picture, and the step in the address (#step-4).
+"use strict";
+
+(function (S) {
+    const FRAGMENT = /^#step-(\d+)$/;
+
+    class Film {
+        constructor(ui, program, steps) {
+            this.ui = ui;
+            this.program = program;
+            this.steps = steps;
+            this.blocks = [];        // each step's dialogue, made when first shown
+            this.shownUpTo = -1;     // the blocks 0..shownUpTo are visible
+            this.current = -1;
+            this.dialogue = new S.DialoguePane(ui.dialogue);
+            this.picture = new S.PicturePane(ui.picture, ui.caption);
+            this.controls = new S.StepControls(ui.steps, (index) => this.go(index));
+            this.controls.add(steps);
+            window.addEventListener("hashchange", () => this.show(this.fromAddress()));
+            document.addEventListener("keydown", (event) => this.controls.key(event));
+            this.show(this.fromAddress());
+        }
+
+        fromAddress() {
+            const found = FRAGMENT.exec(window.location.hash);
+            const index = found ? Number(found[1]) : 0;
+            return index < this.steps.length ? index : 0;
+        }
+
+        go(index) {
+            this.show(index);
+            const fragment = `#step-${index}`;
+            if (window.location.hash !== fragment) history.replaceState(null, "", fragment);
+        }
+
+        block(index) {
+            while (this.blocks.length <= index) {
+                const step = this.steps[this.blocks.length];
+                const block = this.dialogue.newBlock();
+                block.hidden = true;
+                for (const [typed, text] of S.markTokens(step.dialogue, step.tokens)) {
+                    if (typed) this.dialogue.typed(text, block);
+                    else this.dialogue.text(text, block);
+                }
+                this.blocks.push(block);
+            }
+            return this.blocks[index];
+        }
+
+        show(index) {
+            if (index === this.current) return;
+            const step = this.steps[index];
+            this.block(index);
+            for (let i = this.shownUpTo + 1; i <= index; i += 1) this.blocks[i].hidden = false;
+            for (let i = index + 1; i <= this.shownUpTo; i += 1) this.blocks[i].hidden = true;
+            this.shownUpTo = index;
+            if (this.current >= 0) this.blocks[this.current].classList.remove("current");
+            const block = this.blocks[index];
+            block.classList.add("current");
+            this.current = index;
+            this.controls.mark(index);
+            this.picture.show(step, `step ${step.number} · ${step.name}`);
+            this.scrollTo(block);
+        }
+
+        // The shown step's part ends the dialogue: show its end, or its start if it is
+        // taller than the pane.
+        scrollTo(block) {
+            const pane = this.ui.dialogue;
+            const bottom = pane.scrollHeight - pane.clientHeight;
+            const rects = block.getClientRects();
+            if (rects.length === 0) {
+                pane.scrollTop = bottom;
+                return;
+            }
+            const top = rects[0].top - pane.getBoundingClientRect().top + pane.scrollTop - 8;
+            pane.scrollTop = Math.min(top, bottom);
+        }
+    }
+
+    // Plays the film packed in `element`; a file that cannot be read is said in the page.
+    S.playFilm = async function (element, ui) {
+        S.graphviz().catch(() => {});  // Graphviz starts while the film is read
+        let film;
+        try {
+            const bytes = await S.unpack(element);
+            film = S.parsePictures(new TextDecoder("utf-8").decode(bytes));
+            if (film.steps.length === 0) throw new Error("no finished step");
+        } catch (error) {
+            ui.fail(`This film cannot be played: ${error.message}`);
+            return null;
+        }
+        ui.title(film.program, "film");
+        return new Film(ui, film.program, film.steps);
+    };
+})(window.Switchsim);

@@ -1,0 +1,173 @@
+// The page's wiring: a film when the page carries one, else the program named in the
+// address (?program=tollgate) running live, else the list of programs to choose from.
+"use strict";
+
+(function (S) {
+    const byId = (id) => document.getElementById(id);
+
+    const ui = {
+        dialogue: byId("dialogue"),
+        picture: byId("picture"),
+        caption: byId("caption"),
+        steps: {
+            list: byId("step-list"),
+            previous: byId("previous"),
+            next: byId("next"),
+            slider: byId("slider"),
+            counter: byId("counter"),
+        },
+        title(program, mode) {
+            byId("title").textContent = program;
+            byId("mode").textContent = mode;
+            document.title = `${program} – switchsim ${mode}`;
+        },
+        fail(text) {
+            const failure = byId("failure");
+            failure.textContent = text;
+            failure.hidden = false;
+        },
+    };
+
+    function chooser() {
+        const list = byId("programs");
+        for (const [name, what] of S.PROGRAMS) {
+            const link = S.element("a", "program-name", name);
+            link.href = `?program=${name}`;
+            const item = S.element("li");
+            item.append(link, S.element("span", "program-what", what));
+            list.append(item);
+        }
+        byId("chooser").hidden = false;
+    }
+
+    // The live run of `name`: the dialogue with the input line under it, the pictures
+    // beside, following the newest step unless the user went back to an earlier one.
+    function live(name) {
+        ui.title(name, "live");
+        byId("workspace").hidden = false;
+        const form = byId("input-form");
+        const line = byId("input-line");
+        const send = byId("send");
+        const endInput = byId("end-input");
+        const status = byId("status");
+        const latest = byId("latest");
+        form.hidden = false;
+        status.hidden = false;
+
+        const dialogue = new S.DialoguePane(ui.dialogue);
+        const picture = new S.PicturePane(ui.picture, ui.caption);
+        picture.clear("The structures appear here after the start-up.");
+        const steps = [];
+        let following = true;
+        const controls = new S.StepControls(ui.steps, (index) => {
+            following = index === steps.length - 1;
+            show(index);
+        });
+        function show(index) {
+            const step = steps[index];
+            controls.mark(index);
+            picture.show(step, `step ${step.number} · ${step.name}`);
+            latest.hidden = following;
+        }
+        latest.addEventListener("click", () => {
+            following = true;
+            show(steps.length - 1);
+        });
+
+        // Output keeps the pane at its end unless the user scrolled up to read.
+        function follow(write) {
+            const atEnd = dialogue.nearBottom();
+            write();
+            if (atEnd) dialogue.scrollToEnd();
+        }
+
+        let player = null;
+        const history = [];
+        let recalled = 0;
+
+        function setState(state, detail) {
+            const open = state === "waiting" || state === "running";
+            line.disabled = !open;
+            send.disabled = !open;
+            endInput.disabled = !open;
+            status.className = `status ${state}`;
+            const unread = player ? player.unread().trim() : "";
+            const texts = {
+                loading: `loading ${name}…`,
+                running: unread ? `running; not read yet: ${unread}` : "running…",
+                waiting: "waiting for your answer: type it and press Enter",
+                ended: `${name} ended with exit status ${detail}` +
+                    (detail === 0 ? "" : detail === 1 ? " (out of memory or lost output)" : ""),
+                failed: detail,
+            };
+            status.textContent = texts[state];
+            if (state === "waiting" && document.activeElement !== line) line.focus();
+            if (state === "ended") dialogue.note(`\n[${name} ended: exit status ${detail}]\n`, "ended");
+            if (state === "failed") ui.fail(detail);
+        }
+
+        player = new S.Player(name, {
+            output: (text) => follow(() => dialogue.text(text)),
+            typed: (token) => follow(() => dialogue.typed(token)),
+            error: (text) => {
+                if (text) follow(() => dialogue.note(text, "error"));
+            },
+            steps(added) {
+                steps.push(...added);
+                controls.add(added);
+                if (following) show(steps.length - 1);
+            },
+            state: setState,
+        });
+
+        form.addEventListener("submit", (event) => {
+            event.preventDefault();
+            const text = line.value;
+            if (text.trim()) history.push(text);
+            recalled = history.length;
+            line.value = "";
+            player.send(text);
+        });
+        line.addEventListener("keydown", (event) => {
+            if (event.ctrlKey && (event.key === "d" || event.key === "D")) {
+                event.preventDefault();
+                if (line.value) player.send(line.value);
+                line.value = "";
+                player.endInput();
+            } else if (event.key === "ArrowUp" && recalled > 0) {
+                event.preventDefault();
+                recalled -= 1;
+                line.value = history[recalled];
+            } else if (event.key === "ArrowDown" && recalled < history.length) {
+                event.preventDefault();
+                recalled += 1;
+                line.value = recalled < history.length ? history[recalled] : "";
+            }
+        });
+        endInput.addEventListener("click", () => player.endInput());
+        byId("restart").addEventListener("click", () => window.location.reload());
+        document.addEventListener("keydown", (event) => controls.key(event));
+        player.start();
+    }
+
+    function film(element) {
+        byId("home").removeAttribute("href");
+        byId("workspace").hidden = false;
+        document.body.classList.add("film");
+        S.playFilm(element, ui);
+    }
+
+    // After the whole document is read: a film's packed elements may follow the scripts.
+    function start() {
+        const packed = byId("switchsim-film");
+        const wanted = new URLSearchParams(window.location.search).get("program");
+        if (packed) film(packed);
+        else if (wanted && S.PROGRAMS.some(([name]) => name === wanted)) live(wanted);
+        else {
+            if (wanted) ui.fail(`There is no program called “${wanted}”; these are the ten.`);
+            chooser();
+        }
+    }
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
+    else start();
+})(window.Switchsim);

@@ -1,0 +1,156 @@
+// The pictures stream read into steps: a program's --pictures file, whole (a film) or as
+// the program writes it (a live run), each step with its name, the tokens it read, its
+// dialogue and its Graphviz text. Also the byte helpers both modes need.
+"use strict";
+
+window.Switchsim = window.Switchsim || {};
+
+(function (S) {
+    const HEADER = "// switchsim pictures: ";
+    const STEP = /^\/\/ step (\d+)(?:: ?(.*))?$/;
+
+    // Reads pictures text given in pieces of any size; `push` returns the steps that the
+    // piece finished. A step is finished when its graph closes (a line "}" alone), so a
+    // file cut mid-step keeps its finished steps, and an unfinished one is never shown.
+    class PicturesParser {
+        constructor() {
+            this.program = null;
+            this.rest = "";          // the last line's start, until its newline comes
+            this.lineNumber = 0;
+            this.step = null;        // the step being read
+            this.inGraph = false;
+            this.count = 0;          // steps finished so far
+        }
+
+        push(text) {
+            const lines = (this.rest + text).split("\n");
+            this.rest = lines.pop();
+            const finished = [];
+            for (const line of lines) {
+                const step = this.line(line);
+                if (step) finished.push(step);
+            }
+            return finished;
+        }
+
+        // The end of the stream: a last line without its newline is read as a line.
+        end() {
+            const last = this.rest;
+            this.rest = "";
+            const step = last ? this.line(last) : null;
+            return step ? [step] : [];
+        }
+
+        fail(what) {
+            throw new Error(`line ${this.lineNumber}: ${what}`);
+        }
+
+        line(line) {
+            this.lineNumber += 1;
+            if (this.program === null) {
+                if (!line.startsWith(HEADER)) this.fail("not a switchsim pictures file");
+                this.program = line.slice(HEADER.length).trim();
+                return null;
+            }
+            if (this.inGraph) {
+                this.step.dot.push(line);
+                if (line === "}") return this.finish();
+                return null;
+            }
+            const start = STEP.exec(line);
+            if (start) {
+                if (this.step) this.fail(`step ${this.step.number} has no graph`);
+                const number = Number(start[1]);
+                if (number !== this.count) this.fail(`step ${number} where step ${this.count} should come`);
+                this.step = {number, name: start[2] || "", tokens: [], dialogue: "", dot: []};
+                return null;
+            }
+            if (!this.step) {
+                if (line === "") return null;
+                this.fail("text before the first step");
+            }
+            if (line.startsWith("//|")) this.step.dialogue += line.slice(3) + "\n";
+            else if (line.startsWith("//+")) this.step.dialogue += line.slice(3);
+            else if (line.startsWith("//>")) this.step.tokens.push(...line.slice(3).split(" ").filter(Boolean));
+            else if (line.startsWith("digraph") || line.startsWith("graph")) {
+                this.step.dot.push(line);
+                this.inGraph = true;
+            } else if (line.startsWith("//") || line === "") {
+                // a comment of a later writer's: nothing to show
+            } else this.fail(`step ${this.step.number}: unexpected text`);
+            return null;
+        }
+
+        finish() {
+            const step = this.step;
+            step.dot = step.dot.join("\n") + "\n";
+            this.step = null;
+            this.inGraph = false;
+            this.count += 1;
+            return step;
+        }
+    }
+
+    // A whole pictures file: its program and finished steps.
+    function parsePictures(text) {
+        const parser = new PicturesParser();
+        const steps = parser.push(text);
+        steps.push(...parser.end());
+        if (parser.program === null) throw new Error("an empty file");
+        return {program: parser.program, steps};
+    }
+
+    // The pieces of a step's dialogue with the typed tokens marked: each token read sits at
+    // the end of a dialogue line, in order. A line that ends with the token's text but is
+    // followed by a line that is the token alone is a prompt ("... barriera 1" then "1"),
+    // so the whole line wins. Returns [[typed, text], ...] covering the dialogue exactly.
+    function markTokens(dialogue, tokens) {
+        if (tokens.length === 0) return dialogue ? [[false, dialogue]] : [];
+        const lines = dialogue.split("\n");
+        const pieces = [];
+        let plain = "";
+        let next = 0;
+        for (let index = 0; index < lines.length; index += 1) {
+            const line = lines[index];
+            const token = tokens[next];
+            const newline = index < lines.length - 1 ? "\n" : "";
+            const alone = lines[index + 1] === token && tokens[next + 1] !== token && line !== token;
+            if (token !== undefined && line.endsWith(token) && !alone) {
+                plain += line.slice(0, line.length - token.length);
+                if (plain) pieces.push([false, plain]);
+                pieces.push([true, token]);
+                plain = newline;
+                next += 1;
+            } else plain += line + newline;
+        }
+        if (plain) pieces.push([false, plain]);
+        return pieces;
+    }
+
+    // Control characters as their control pictures (U+2400...), so that whatever a user
+    // typed shows as something; the new line and the tab stay.
+    function visible(text) {
+        // eslint-disable-next-line no-control-regex
+        return text.replace(/[\u0000-\u0008\u000b-\u001f\u007f]/g,
+            (c) => String.fromCharCode(c === "\u007f" ? 0x2421 : 0x2400 + c.charCodeAt(0)));
+    }
+
+    // The bytes of a packed element (<script type="application/octet-stream"
+    // data-encoding="gzip+base64">), unpacked by the browser.
+    async function unpack(element) {
+        const encoding = element.dataset.encoding || "base64";
+        const text = atob(element.textContent);
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
+        if (encoding === "base64") return bytes;
+        if (encoding !== "gzip+base64") throw new Error(`unknown encoding ${encoding}`);
+        const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+        return new Uint8Array(await new Response(stream).arrayBuffer());
+    }
+
+    S.PicturesParser = PicturesParser;
+    S.parsePictures = parsePictures;
+    S.markTokens = markTokens;
+    S.visible = visible;
+    S.unpack = unpack;
+})(window.Switchsim);

@@ -1,0 +1,165 @@
+// One program running live in the page: its script loaded from programs/, its input the
+// lines the user sends, its output, echo, errors and pictures handed on as they come.
+"use strict";
+
+(function (S) {
+    // The ten programs and what each simulates.
+    S.PROGRAMS = [
+        ["tollgate", "a motorway toll barrier: booth queues, vehicles in transit by plate, toll, speed and fine"],
+        ["callswitch", "a telephone switch: five subscribers, an IN queue, OUT queues A to D, unit charging"],
+        ["proctree", "a process dispatcher: ten input and output queues, an ordered doubly linked list, a selection tree"],
+        ["procstack", "the same dispatcher with a selection stack in place of the tree"],
+        ["learnbridge", "a learning bridge: ten ports, an address table that learns, forwarding and flooding"],
+        ["addrbook", "an address book kept in surname order, printed both ways"],
+        ["msgsend", "a message sender with a two-row routing table and three input queues"],
+        ["unitcharge", "charging units per service in four search trees"],
+        ["portpoll", "a queue poller filing requests into ten output lists by priority"],
+        ["codepoll", "a queue poller filing copies into one list by product code"],
+    ];
+
+    const ARGUMENTS = ["--echo", "--utf8", "--pictures", "/pictures.dot"];
+    const ECHO = 4;
+
+    // `events`: output(text), typed(token), error(text), steps([step]), state(name, detail).
+    // States: loading, running, waiting (for input), ended (detail: the exit status),
+    // failed (detail: why).
+    class Player {
+        constructor(name, events) {
+            this.name = name;
+            this.events = events;
+            this.input = new Uint8Array(0);  // sent but not read yet
+            this.ended = false;              // end of input sent
+            this.reader = null;              // the program's pending read: {room, resolve}
+            this.state = null;
+            this.finished = false;
+            this.output = new TextDecoder("utf-8");
+            this.errors = new TextDecoder("utf-8");
+            this.picturesText = new TextDecoder("utf-8");
+            this.pictures = new S.PicturesParser();
+            this.encoder = new TextEncoder();
+        }
+
+        setState(state, detail) {
+            if (this.finished) return;
+            this.state = state;
+            if (state === "ended" || state === "failed") this.finished = true;
+            this.events.state(state, detail);
+        }
+
+        start() {
+            this.setState("loading");
+            const script = document.createElement("script");
+            script.src = `programs/${this.name}.js`;
+            script.onload = () => this.run();
+            script.onerror = () => this.setState("failed",
+                `programs/${this.name}.js cannot be loaded: this page folder has no browser build of ${this.name}`);
+            document.head.append(script);
+        }
+
+        run() {
+            if (typeof window.SwitchsimProgram !== "function") {
+                this.setState("failed", `programs/${this.name}.js defines no program`);
+                return;
+            }
+            const player = this;
+            window.SwitchsimProgram({
+                switchsim: {
+                    read: (room) => this.read(room),
+                    write: (fd, bytes) => this.write(fd, bytes),
+                },
+                arguments: ARGUMENTS,
+                onExit: (status) => this.exit(status),
+                onAbort: (what) => this.crash(String(what)),
+                print: (text) => player.events.error(text + "\n"),
+                printErr: (text) => player.events.error(text + "\n"),
+            }).then((module) => {
+                this.setState("running");
+                module.callMain(ARGUMENTS);
+            }, (error) => this.crash(error && error.message ? error.message : String(error)));
+        }
+
+        // The program waits here for its next bytes; an empty array is the end of input.
+        read(room) {
+            if (this.input.length > 0 || this.ended) return Promise.resolve(this.take(room));
+            return new Promise((resolve) => {
+                this.reader = {room, resolve};
+                this.setState("waiting");
+            });
+        }
+
+        take(room) {
+            const count = Math.min(room, this.input.length);
+            const bytes = this.input.slice(0, count);
+            this.input = this.input.subarray(count);
+            return bytes;
+        }
+
+        answer() {
+            if (!this.reader || (this.input.length === 0 && !this.ended)) return;
+            const {room, resolve} = this.reader;
+            this.reader = null;
+            this.setState("running");
+            resolve(this.take(room));
+        }
+
+        // A line the user typed, with its new line, for the program's coming reads.
+        send(line) {
+            if (this.finished || this.ended) return;
+            const bytes = this.encoder.encode(line + "\n");
+            const joined = new Uint8Array(this.input.length + bytes.length);
+            joined.set(this.input);
+            joined.set(bytes, this.input.length);
+            this.input = joined;
+            this.answer();
+        }
+
+        endInput() {
+            if (this.finished || this.ended) return;
+            this.ended = true;
+            this.answer();
+        }
+
+        // What was sent and is not read yet, as text.
+        unread() {
+            return new TextDecoder("utf-8").decode(this.input);
+        }
+
+        write(fd, bytes) {
+            if (fd === 1) this.events.output(this.output.decode(bytes, {stream: true}));
+            else if (fd === ECHO) {
+                const text = new TextDecoder("utf-8").decode(bytes);
+                if (text === "\n") this.events.output(text);
+                else this.events.typed(text);
+            } else if (fd === 2) this.events.error(this.errors.decode(bytes, {stream: true}));
+            else this.stepsFrom(() => this.pictures.push(this.picturesText.decode(bytes, {stream: true})));
+        }
+
+        stepsFrom(read) {
+            let steps;
+            try {
+                steps = read();
+            } catch (error) {
+                this.events.error(`the pictures stream: ${error.message}\n`);
+                this.pictures = new S.PicturesParser();  // not read further
+                this.stepsFrom = () => {};
+                return;
+            }
+            if (steps.length) this.events.steps(steps);
+        }
+
+        exit(status) {
+            this.events.output(this.output.decode());
+            this.events.error(this.errors.decode());
+            this.stepsFrom(() => this.pictures.push(this.picturesText.decode()).concat(this.pictures.end()));
+            this.reader = null;
+            this.setState("ended", status);
+        }
+
+        crash(what) {
+            this.events.error(`${this.name} stopped: ${what}\n`);
+            this.setState("failed", `the program stopped: ${what}`);
+        }
+    }
+
+    S.Player = Player;
+})(window.Switchsim);
