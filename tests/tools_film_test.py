@@ -1,26 +1,24 @@
 #!/usr/bin/env python3
-"""Tests of tools/switchsim-film: pictures files in, one HTML page out.
+"""Tests of tools/switchsim-film: a pictures file and the page folder in, one
+HTML file out.
 
-The first classes run the tool on small pictures files made here and read the
-page it writes; the last drives a headless Chromium over the DevTools
-protocol and looks at the page as a user would. Run as a script.
+The first classes run the tool on small pictures files and a small stand-in
+page folder made here, and take apart the file it writes; the last packs the
+real page (SWITCHSIM_PAGE, else build/release/web) and drives a headless
+Chromium over the DevTools protocol to play the film as a user would. Run as
+a script.
 """
 
 import base64
-import fcntl
 import gzip
 import hashlib
-import json
 import os
 import re
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
-from xml.etree import ElementTree
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "web"))
@@ -28,13 +26,14 @@ from devtools import CHROMIUM, DevTools  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 FILM = ROOT / "tools" / "switchsim-film"
+PAGE = Path(os.environ.get("SWITCHSIM_PAGE") or ROOT / "build" / "release" / "web")
 
 # Words a user may type: anything but white space. None of them may reach the
 # page as markup.
 HOSTILE = [
     "<script>alert(1)</script>", "-->", "</script>", "&amp;", "</pre>", "]]>",
     "<img/src=x/onerror=alert(2)>", "<svg/onload=alert(3)>", "\u2401", "a\u2028b\u2029c",
-    "x\x1cy\x1dz\x1e\x85", '{}|<>"\\',
+    "x\x1cy\x1dz\x1e\x85", '{}|<>"\\', "'sha256-AAAA'", "<!--<script>",
 ]
 
 
@@ -44,13 +43,13 @@ def dialogue_lines(text):
     return ["//|" + line for line in whole] + (["//+" + last] if last else [])
 
 
-def graph_lines(number, body):
-    return [f'digraph "step {number}" {{'] + ["  " + line for line in body] + ["}"]
-
-
 def record(text):
     """`text` as a field of a DOT record label, inside a quoted string."""
     return re.sub(r'([{}|<>"\\ ])', r"\\\1", text)
+
+
+def quoted(text):
+    return '"' + re.sub(r'(["\\])', r"\\\1", text) + '"'
 
 
 def booths_graph(queues, transit):
@@ -66,40 +65,44 @@ def booths_graph(queues, transit):
     body.append("}")
     body += [f"q0 -> v{number};" for number in range(len(transit))]
     if transit:
-        quoted = re.sub(r'(["\\])', r"\\\1", transit[-1][0])
-        body.append(f'last [shape=box, label="ultima targa: {quoted}"];')
+        body.append(f'last [shape=box, label={quoted("ultima targa: " + transit[-1][0])}];')
     return body
 
 
-MENU = ("\n1\tinserimento veicolo\n2\tuscita veicolo\n0\tfine\n"
-        " Inserire scelta:")
+MENU = "\n1\tinserimento veicolo\n2\tuscita veicolo\n0\tfine\n Inserire scelta:"
 
 
 def tollgate_steps(extra=0):
-    """(label, dialogue, graph body) of a small tollgate session whose users typed
-    the hostile words, `extra` ordinary steps after them, and its end."""
-    steps = [("start-up", "\nTabella per la gestione di 5 barriere di pedaggio" + MENU,
+    """(name, tokens, dialogue, graph body) of a small tollgate session whose users
+    typed the hostile words, `extra` ordinary steps after them, and its end. The
+    names take both forms a writer uses: the menu's text with the values typed,
+    and the older "choice N"."""
+    steps = [("start-up", [], "\nTabella per la gestione di 5 barriere di pedaggio" + MENU,
               booths_graph([[], [], []], []))]
     queue = []
     for word in HOSTILE:
         queue.append(word)
-        steps.append(("choice 1", f"1\ninserisci numero coda da 0 a 2:0\ninserire targa:{word}"
-                      + MENU, booths_graph([queue[-3:], [], []], [(word, 12)])))
+        steps.append((f"1 INSERIMENTO VEICOLO · 0 {word}", ["1", "0", word],
+                      f"1\ninserisci numero coda da 0 a 2:0\ninserire targa:{word}" + MENU,
+                      booths_graph([queue[-3:], [], []], [(word, 12)])))
     for number in range(extra):
         plate = f"AB{number:03d}CD"
-        steps.append((f"choice {1 + number % 2}",
-                      f"{1 + number % 2}\ninserire targa:{plate}\n" + "riga\n" * (number % 7) + MENU,
+        choice = 1 + number % 2
+        steps.append((f"choice {choice}", [str(choice), plate],
+                      f"{choice}\ninserire targa:{plate}\n" + "riga\n" * (number % 7) + MENU,
                       booths_graph([[plate], [f"ZZ{number}"], []], [(plate, number)])))
-    steps.append(("end", "0\nEND COMPUTATION\n", ["fine;"]))
+    steps.append(("end", ["0"], "0\nEND COMPUTATION\n", ["fine;"]))
     return steps
 
 
 def pictures_lines(steps, program="tollgate"):
     lines = [f"// switchsim pictures: {program}"]
-    for number, (label, dialogue, body) in enumerate(steps):
-        lines.append(f"// step {number}: {label}")
+    for number, (name, tokens, dialogue, body) in enumerate(steps):
+        lines.append(f"// step {number}: {name}")
+        if tokens:
+            lines.append("//> " + " ".join(tokens))
         lines += dialogue_lines(dialogue)
-        lines += graph_lines(number, body)
+        lines += [f'digraph "step {number}" {{'] + ["  " + line for line in body] + ["}"]
     return lines
 
 
@@ -107,32 +110,99 @@ def pictures_text(steps, program="tollgate"):
     return "\n".join(pictures_lines(steps, program)) + "\n"
 
 
-def run_film(*args, env=None):
-    return subprocess.run([str(FILM), *map(str, args)], capture_output=True, text=True,
+def run_film(*args, env=None, film=FILM):
+    return subprocess.run([str(film), *map(str, args)], capture_output=True, text=True,
                           env=env, check=False, timeout=240)
 
 
-def page_data(page):
-    """The JSON the page carries, and its pictures unpacked."""
-    found = re.search(r'<script type="application/json" id="film-data">(.*?)</script>', page, re.S)
-    data = json.loads(found.group(1))
-    everything = gzip.decompress(base64.b64decode(data["pictures"]))
-    pictures, start = [], 0
-    for size in data["sizes"]:
-        pictures.append(everything[start:start + size])
-        start += size
-    return found.group(1), data, pictures, start == len(everything)
+# A page folder like web/'s, small enough to check the packing byte by byte: a
+# style sheet, scripts before and after Graphviz's, one deferred, one with
+# CR LF line ends (the HTML parser makes them line feeds, and the hash must be
+# of what it makes), an icon and a commented-out script the film must not
+# touch, the page's own data block and inline style.
+STAND_IN = {
+    "index.html": """<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="default-src 'self'; img-src 'self' blob:">
+<title>switchsim</title>
+<link rel="icon" href="icon.svg">
+<link rel="stylesheet" href="page.css">
+<link href="more.css" rel="stylesheet">
+<style>#own { color: red; }</style>
+<script src="graphviz.js"></script>
+<script src="pictures.js"></script>
+<script type="application/json" id="own-data">{"a": 1}</script>
+<script src='view.js' defer></script>
+<script src="crlf.js"></script>
+</head>
+<body>
+<main id="app"><p>page</p></main>
+<!-- <script src="old.js"></script> -->
+</body>
+</html>
+""",
+    "page.css": "body { margin: 0; }\n",
+    "more.css": "\ufeffmain { display: grid; }\n",
+    "pictures.js": "\"use strict\";\nwindow.pictures = 1;\n",
+    "view.js": "\"use strict\";\nwindow.view = document.getElementById(\"app\");\n",
+    "crlf.js": "\"use strict\";\r\nwindow.crlf = 2;\r\n",
+    "graphviz.js": "/* a stand-in for Graphviz */ window.Viz = {};\n" * 50,
+    "icon.svg": "<svg/>",
+}
 
 
-def svg_title(picture):
-    found = re.search(rb'<g id="[^"]*" class="graph"[^>]*>\s*<title>(.*?)</title>', picture)
-    return found.group(1).decode() if found else None
+def make_page_folder(folder, **changes):
+    """The stand-in page folder, with files replaced (text) or removed (None)."""
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, text in {**STAND_IN, **changes}.items():
+        if text is not None:
+            (folder / name).write_text(text, encoding="utf-8", newline="")
+    return folder
+
+
+class Film:
+    """A written film taken apart: its blocks unpacked, its policy, its inline code."""
+
+    BLOCK = re.compile(r'<script type="application/octet-stream" id="([^"]+)" '
+                       r'data-encoding="gzip\+base64">([^<]*)</script>')
+
+    def __init__(self, path):
+        self.html = Path(path).read_text(encoding="utf-8")
+        self.blocks = {}
+        for name, data in self.BLOCK.findall(self.html):
+            self.assert_(name not in self.blocks, f"two blocks {name}")
+            self.assert_(re.fullmatch(r"[A-Za-z0-9+/]*={0,2}", data), f"{name} is not base64")
+            self.blocks[name] = gzip.decompress(base64.b64decode(data))
+        self.rest = self.BLOCK.sub("", self.html)
+        policies = re.findall(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">',
+                              self.html)
+        self.assert_(len(policies) == 1, f"{len(policies)} policies")
+        self.policy = dict((part.split(None, 1) + [""])[:2]
+                           for part in policies[0].split("; "))
+        self.scripts = re.findall(r"<script>(.*?)</script>", self.rest, re.S)
+        self.styles = re.findall(r"<style>(.*?)</style>", self.rest, re.S)
+
+    @staticmethod
+    def assert_(condition, what):
+        if not condition:
+            raise AssertionError(what)
+
+    @property
+    def pictures(self):
+        return self.blocks["switchsim-film"]
+
+
+def digest(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
 class Workspace(unittest.TestCase):
     def setUp(self):
         self.folder = Path(tempfile.mkdtemp(prefix="film-test-"))
         self.addCleanup(shutil.rmtree, self.folder, True)
+        self.page_folder = make_page_folder(self.folder / "web")
 
     def write(self, name, content):
         path = self.folder / name
@@ -140,6 +210,9 @@ class Workspace(unittest.TestCase):
             content = content.encode("utf-8")
         path.write_bytes(content)
         return path
+
+    def film(self, source, page, *more):
+        return run_film(source, "-o", page, "--page", self.page_folder, *more)
 
     def assert_one_error_line(self, result, status, *fragments):
         self.assertEqual(result.returncode, status, result.stderr)
@@ -150,106 +223,111 @@ class Workspace(unittest.TestCase):
             self.assertIn(fragment, lines[0])
         return lines[0]
 
+    def listing(self):
+        return sorted(name for name in os.listdir(self.folder) if name != "web")
 
-class GoodSessionTest(Workspace):
-    """A session whose users typed every hostile word: the page, its data, its safety."""
+
+class PackingTest(Workspace):
+    """A session whose users typed every hostile word, packed with the stand-in page."""
 
     def setUp(self):
         super().setUp()
-        self.steps = tollgate_steps()
-        source = self.write("pics.dot", pictures_text(self.steps))
-        self.result = run_film(source, "-o", self.folder / "page.html")
-        self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        self.assertEqual(self.result.stderr, "")
-        self.page = (self.folder / "page.html").read_text(encoding="utf-8")
-        self.blob, self.data, self.pictures, self.whole = page_data(self.page)
+        self.text = pictures_text(tollgate_steps())
+        source = self.write("pics.dot", self.text)
+        result = self.film(source, self.folder / "page.html")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        self.page = Film(self.folder / "page.html")
 
-    def test_one_picture_per_step_in_order(self):
-        self.assertTrue(self.whole)
-        self.assertEqual(len(self.pictures), len(self.steps))
-        for number, picture in enumerate(self.pictures):
-            self.assertTrue(picture.startswith(b"<?xml "), number)
-            self.assertTrue(picture.rstrip().endswith(b"</svg>"), number)
-            self.assertEqual(svg_title(picture), f"step {number}")
-            # Well-formed XML, or no browser shows it: dot copies control
-            # characters from a label into its text as they are.
-            ElementTree.fromstring(picture)
-        self.assertIn("x\u241cy\u241dz\u241e\x85".encode(), self.pictures[len(HOSTILE) - 1])
+    def test_the_blocks_carry_the_file_and_graphviz_exactly(self):
+        self.assertEqual(self.page.pictures, self.text.encode())
+        self.assertEqual(self.page.blocks["switchsim-graphviz"], STAND_IN["graphviz.js"].encode())
+        # Both before the page's first script, so that a script finds them wherever it runs.
+        html = self.page.html
+        self.assertLess(html.index('id="switchsim-film"'), html.index("<script>"))
+        self.assertLess(html.index('id="switchsim-graphviz"'), html.index("<script>"))
+        # Made again, the same bytes: no time stamp in the gzip headers.
+        self.film(self.folder / "pics.dot", self.folder / "again.html")
+        self.assertEqual((self.folder / "again.html").read_bytes(),
+                         (self.folder / "page.html").read_bytes())
 
-        # The record field holding { } | < > " \ came through dot as text.
-        last_word = self.pictures[len(HOSTILE)]
-        self.assertIn(b">{}|&lt;&gt;&quot;\\</text>", last_word)
+    def test_the_page_inlined_in_order(self):
+        page = self.page
+        self.assertEqual(page.styles, ["body { margin: 0; }\n", "main { display: grid; }\n",
+                                       "#own { color: red; }"])
+        # Graphviz's script comes as the block; the deferred one runs after the document's parsing.
+        self.assertEqual(page.scripts, [STAND_IN["pictures.js"], '"use strict";\nwindow.crlf = 2;\n',
+                                        STAND_IN["view.js"]])
+        self.assertLess(page.rest.index("window.view"), page.rest.index("</body>"))
+        self.assertGreater(page.rest.index("window.view"), page.rest.index('<main id="app">'))
+        self.assertIn('<script type="application/json" id="own-data">{"a": 1}</script>', page.html)
+        self.assertIn('<!-- <script src="old.js"></script> -->', page.html)
+        # Nothing left to fetch: no src, no href but the fragments.
+        markup = re.sub(r"<!--.*?-->", "", page.rest, flags=re.S)
+        for reference in re.findall(r'\b(?:src|href)\s*=\s*["\']?([^"\'\s>]*)', markup):
+            self.assertTrue(reference.startswith("#"), reference)
 
-    def test_dialogue_and_labels_are_the_exact_data(self):
-        self.assertEqual(self.data["program"], "tollgate")
-        self.assertEqual(self.data["source"], "pics.dot")
-        self.assertEqual([step["label"] for step in self.data["steps"]],
-                         [label for label, _, _ in self.steps])
-        self.assertEqual([step["text"] for step in self.data["steps"]],
-                         [dialogue for _, dialogue, _ in self.steps])
-        self.assertIn("\t", self.data["steps"][0]["text"])
+    def test_the_policy_hashes_each_inline_script_and_style(self):
+        policy = self.page.policy
+        self.assertEqual(set(policy), {"default-src", "script-src", "style-src", "img-src",
+                                       "base-uri", "form-action"})
+        self.assertEqual(policy["default-src"], "'none'")
+        sources = policy["script-src"].split()
+        self.assertEqual(sources[-2:], ["blob:", "'wasm-unsafe-eval'"])
+        self.assertEqual(sorted(sources[:-2]), sorted(digest(script) for script in self.page.scripts))
+        self.assertEqual(sorted(policy["style-src"].split()),
+                         sorted(digest(style) for style in self.page.styles))
+        self.assertEqual(policy["img-src"], "data: blob:")
+        self.assertEqual((policy["base-uri"], policy["form-action"]), ("'none'", "'none'"))
+        # Before anything it governs.
+        self.assertLess(self.page.html.index("Content-Security-Policy"), self.page.html.index("<style"))
 
-    def test_hostile_words_only_as_escaped_data(self):
-        for char in "<>&\u2028\u2029":
-            self.assertNotIn(char, self.blob)
-        outside = self.page.replace(self.blob, "")
-        for markup in ("<script>alert", "<img/src", "<svg/onload", "-->", "]]>", "&amp;"):
-            self.assertNotIn(markup, self.page)
-        self.assertNotIn("alert(", outside)
-        self.assertIn("\\u003cscript\\u003ealert(1)\\u003c/script\\u003e", self.blob)
-        self.assertEqual(len(re.findall(r"<script", self.page, re.I)), 2)
-        self.assertEqual(len(re.findall(r"</script", self.page, re.I)), 2)
-
-    def test_policy_allows_only_the_page_script_and_data_images(self):
-        policy = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">',
-                           self.page).group(1)
-        self.assertIn("default-src 'none'", policy)
-        self.assertIn("img-src data:", policy)
-        script = re.search(r"<script>(.*?)</script>", self.page, re.S).group(1)
-        digest = base64.b64encode(hashlib.sha256(script.encode()).digest()).decode()
-        self.assertIn(f"script-src 'sha256-{digest}'", policy)
-        # Nothing in the script turns text into markup.
-        self.assertNotIn("innerHTML", script)
-        self.assertNotIn("insertAdjacentHTML", script)
-        self.assertNotIn("document.write", script)
-        # No reference leaves the page: every src and href is data: or a fragment.
-        for reference in re.findall(r'\b(?:src|href)\s*=\s*"([^"]*)"', self.page):
-            self.assertTrue(reference.startswith(("data:", "#")), reference)
-        self.assertIsNone(re.search(r"https?:|//[a-z]", self.page.replace(self.blob, "")))
+    def test_hostile_words_only_inside_the_blocks(self):
+        self.assertIn("<script>alert(1)</script>".encode(), self.page.pictures)
+        # Outside its blocks, the film of this session is the film of any other.
+        harmless = self.write("harmless.dot", pictures_text([("start-up", [], "ciao\n", ["a;"])],
+                                                            program="addrbook"))
+        self.film(harmless, self.folder / "harmless.html")
+        self.assertEqual(self.page.rest, Film(self.folder / "harmless.html").rest)
+        self.assertNotIn("alert(", self.page.rest)
+        self.assertEqual(len(re.findall(r"<script", self.page.html, re.I)),
+                         len(re.findall(r"</script", self.page.html, re.I)))
 
 
 class AcceptedVariantsTest(Workspace):
-    """Files that differ in form but not in content give the same data."""
+    """Files that differ in form but not in content: the page gets the same text,
+    in the one form it reads (UTF-8, line feeds, no byte order mark)."""
 
     def test_variants(self):
         steps = tollgate_steps()[:3] + tollgate_steps()[-1:]
         lines = pictures_lines(steps)
-        expected = [dialogue for _, dialogue, _ in steps]
+        end = lines.index("// step 3: end")
         variants = {
-            "plain": "\n".join(lines) + "\n",
-            "no final line feed": "\n".join(lines),
-            "CR LF line ends": "\r\n".join(lines) + "\r\n",
-            "byte order mark": "\ufeff" + "\n".join(lines) + "\n",
-            "no end step (stopped between steps)": "\n".join(lines[:lines.index("// step 3: end")]) + "\n",
+            "plain": ("\n".join(lines) + "\n", lines),
+            "no final line feed": ("\n".join(lines), lines),
+            "CR LF line ends": ("\r\n".join(lines) + "\r\n", lines),
+            "byte order mark": ("\ufeff" + "\n".join(lines) + "\n", lines),
+            "no end step (stopped between steps)": ("\n".join(lines[:end]) + "\n", lines[:end]),
+            "no tokens lines": ("\n".join(line for line in lines if not line.startswith("//>")),
+                                [line for line in lines if not line.startswith("//>")]),
+            "empty and blank dialogue": (
+                pictures_text([("start-up", [], "", ["a;"]), ("choice 1", [], "\n\n  \t x\n", ["b;"]),
+                               ("end", [], "  ", ["c;"])]), None),
         }
-        for name, text in variants.items():
-            with self.subTest(name):
-                page = self.folder / "page.html"
-                result = run_film(self.write("pics.dot", text), "-o", page)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                _, data, pictures, _ = page_data(page.read_text(encoding="utf-8"))
-                count = 3 if name.startswith("no end") else 4
-                self.assertEqual([step["text"] for step in data["steps"]], expected[:count])
-                self.assertEqual(len(pictures), count)
-
-    def test_empty_and_blank_dialogue_lines(self):
-        steps = [("start-up", "", ["a;"]), ("choice 1", "\n\n  \t x\n", ["b;"]),
-                 ("end", "  ", ["c;"])]
         page = self.folder / "page.html"
-        result = run_film(self.write("pics.dot", pictures_text(steps)), "-o", page)
+        for name, (text, expected) in variants.items():
+            with self.subTest(name):
+                result = self.film(self.write("pics.dot", text), page)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                expected = text if expected is None else "\n".join(expected) + "\n"
+                self.assertEqual(Film(page).pictures, expected.encode())
+
+    def test_bytes_not_utf8_reach_the_page_replaced(self):
+        lines = pictures_lines(tollgate_steps()[:2])
+        raw = ("\n".join(lines) + "\n").encode().replace(b"inserire targa:", b"inserire targa:\xff\xfe")
+        page = self.folder / "page.html"
+        result = self.film(self.write("pics.dot", raw), page)
         self.assertEqual(result.returncode, 0, result.stderr)
-        _, data, _, _ = page_data(page.read_text(encoding="utf-8"))
-        self.assertEqual([step["text"] for step in data["steps"]], ["", "\n\n  \t x\n", "  "])
+        self.assertIn("targa:\ufffd\ufffd".encode(), Film(page).pictures)
 
 
 class BrokenFileTest(Workspace):
@@ -259,9 +337,11 @@ class BrokenFileTest(Workspace):
     def cases(self):
         lines = pictures_lines(tollgate_steps()[:4])  # steps 0 to 3, no end
         at = {line: number for number, line in enumerate(lines, start=1)}
-        graph1, step2 = at['digraph "step 1" {'], at["// step 2: choice 1"]
+        graph1 = at['digraph "step 1" {']
+        step2 = next(n for n, line in enumerate(lines, start=1) if line.startswith("// step 2: "))
         plus0 = next(n for n, line in enumerate(lines, start=1) if line.startswith("//+"))
-        dialogue2 = step2 + 1
+        tokens2 = step2 + 1
+        dialogue2 = step2 + 2
         cut = lambda count: lines[:count]  # noqa: E731
         swap = lambda number, line: lines[:number - 1] + [line] + lines[number:]  # noqa: E731
         return [
@@ -269,6 +349,7 @@ class BrokenFileTest(Workspace):
             ("cut in a header", cut(step2 - 1) + ["// ste"], [f"line {step2}:", "step 2"]),
             ("cut in a graph's first line", cut(step2) + ['digraph "st'], [f"line {step2 + 1}:", "step 2"]),
             ("cut after a header", cut(step2), [f"line {step2}:", "step 2 has no graph"]),
+            ("cut after the tokens", cut(tokens2), [f"line {tokens2}:", "step 2 has no graph"]),
             ("cut in the dialogue", cut(dialogue2), [f"line {dialogue2}:", "step 2 has no graph"]),
             ("cut, then the next step", cut(graph1 + 2) + lines[step2 - 1:],
              [f"line {graph1 + 3}:", "step 1 ends before its graph closes"]),
@@ -278,10 +359,18 @@ class BrokenFileTest(Workspace):
              [f"line {graph1}:", "step 1 has no graph"]),
             ("dialogue after //+", lines[:plus0] + ["//|more"] + lines[plus0:],
              [f"line {plus0 + 1}:", "step 0", "'//+'"]),
+            ("tokens after the dialogue", lines[:dialogue2] + ["//> 9"] + lines[dialogue2:],
+             [f"line {dialogue2 + 1}:", "step 2", "'//>'"]),
+            ("two tokens lines", lines[:tokens2] + ["//> 9"] + lines[tokens2:],
+             [f"line {tokens2 + 1}:", "step 2", "'//>'"]),
+            ("tokens between steps", lines[:step2 - 1] + ["//> 9"] + lines[step2 - 1:],
+             [f"line {step2}:", "header of step 2", "'//>'"]),
             ("dialogue between steps", lines[:step2 - 1] + ["//|stray"] + lines[step2 - 1:],
              [f"line {step2}:", "header of step 2"]),
             ("dialogue before the first step", lines[:1] + ["//|hello"] + lines[1:],
              ["line 2:", "header of step 0"]),
+            ("a graph line not ending with {", swap(graph1, 'digraph "step 1"'),
+             [f"line {graph1}:", "step 1", "'{'"]),
             ("no steps at all", lines[:1], ["no steps"]),
         ]
 
@@ -290,15 +379,15 @@ class BrokenFileTest(Workspace):
         for name, lines, fragments in self.cases():
             source = self.write("pics.dot", "\n".join(lines) + "\n")
             with self.subTest(name, existing_page=False):
-                result = run_film(source, "-o", page)
+                result = self.film(source, page)
                 self.assert_one_error_line(result, 2, "pics.dot", *fragments)
-                self.assertEqual(sorted(os.listdir(self.folder)), ["pics.dot"])
+                self.assertEqual(self.listing(), ["pics.dot"])
             with self.subTest(name, existing_page=True):
                 page.write_text("a good page from before")
-                result = run_film(source, "-o", page)
+                result = self.film(source, page)
                 self.assert_one_error_line(result, 2, *fragments)
                 self.assertEqual(page.read_text(), "a good page from before")
-                self.assertEqual(sorted(os.listdir(self.folder)), ["page.html", "pics.dot"])
+                self.assertEqual(self.listing(), ["page.html", "pics.dot"])
                 page.unlink()
 
     def test_foreign_files(self):
@@ -313,55 +402,91 @@ class BrokenFileTest(Workspace):
         }
         for name, content in foreign.items():
             with self.subTest(name):
-                result = run_film(self.write("other.txt", content), "-o", self.folder / "page.html")
+                result = self.film(self.write("other.txt", content), self.folder / "page.html")
                 self.assert_one_error_line(result, 2, "other.txt", "not a switchsim pictures file")
                 self.assertFalse((self.folder / "page.html").exists())
 
-    def test_graphs_that_dot_rejects_name_their_step(self):
-        steps = tollgate_steps()[:4]
-        lines = pictures_lines(steps)
-
-        def inside(step, extra):
-            """The file with `extra` as the first body line of `step`'s graph, and its line."""
-            number = lines.index(f'digraph "step {step}" {{') + 1
-            return lines[:number] + ["  " + extra] + lines[number:], number + 1, number
-
-        cases = [
-            # A syntax error: dot names the line, which maps back into the file.
-            ("syntax error", inside(2, "a -> ;"), lambda line, opening: [f"line {line}:", "step 2", "syntax error"]),
-            # A bad record label: dot names no line; the step is found by halving.
-            ("bad record label", inside(1, 'bad [shape=record, label="{a|"];'),
-             lambda line, opening: [f"line {opening}:", "step 1", "bad label format"]),
-            # Two graphs in one step's lines: one picture too many.
-            ("two graphs in one step", inside(3, "} digraph extra {"),
-             lambda line, opening: [f"line {opening}:", "step 3"]),
-        ]
-        page = self.folder / "page.html"
-        for name, (broken, line, opening), fragments in cases:
-            with self.subTest(name):
-                page.write_text("a good page from before")
-                result = run_film(self.write("pics.dot", "\n".join(broken) + "\n"), "-o", page)
-                message = self.assert_one_error_line(result, 2, "pics.dot", *fragments(line, opening))
-                self.assertIn("dot rejects the graph of step", message)
-                self.assertEqual(page.read_text(), "a good page from before")
-                self.assertEqual(sorted(os.listdir(self.folder)), ["page.html", "pics.dot"])
-
     def test_missing_and_unreadable_files(self):
-        result = run_film(self.folder / "none.dot", "-o", self.folder / "page.html")
+        result = self.film(self.folder / "none.dot", self.folder / "page.html")
         self.assert_one_error_line(result, 2, "none.dot", "No such file")
-        result = run_film(self.folder, "-o", self.folder / "page.html")
+        result = self.film(self.folder, self.folder / "page.html")
         self.assert_one_error_line(result, 2, "cannot read")
-        self.assertEqual(os.listdir(self.folder), [])
+        self.assertEqual(self.listing(), [])
 
     def test_control_characters_reach_the_terminal_escaped(self):
         broken = pictures_lines(tollgate_steps()[:1]) + ["// step 1: x", "\x1b[31mred"]
-        result = run_film(self.write("pics.dot", "\n".join(broken)), "-o", self.folder / "p.html")
+        result = self.film(self.write("pics.dot", "\n".join(broken)), self.folder / "p.html")
         line = self.assert_one_error_line(result, 2, "step 1", "\\x1b[31mred")
         self.assertNotIn("\x1b", line)
 
 
+class PageFolderTest(Workspace):
+    """Where the page is found, and a page that cannot be packed: one line, status 2,
+    nothing written."""
+
+    def setUp(self):
+        super().setUp()
+        self.source = self.write("pics.dot", pictures_text(tollgate_steps()[:2]))
+
+    def test_page_folders_that_cannot_be_packed(self):
+        index = STAND_IN["index.html"]
+        cases = [
+            ("a missing folder", None, ["no page folder", "nowhere"]),
+            ("no index.html", {"index.html": None}, ["no page folder", "no index.html"]),
+            ("no Graphviz", {"graphviz.js": None}, ["graphviz.js"]),
+            ("a missing style sheet", {"more.css": None}, ["more.css", "No such file"]),
+            ("a missing script", {"view.js": None}, ["view.js", "No such file"]),
+            ("a script outside the folder", {"index.html": index.replace('"pictures.js"', '"../pics.dot"')},
+             ["'../pics.dot'", "not a file of the page folder"]),
+            ("a script from the network", {"index.html": index.replace('"pictures.js"', '"https://x.org/a.js"')},
+             ["https://x.org/a.js", "not a file of the page folder"]),
+            ("a script that would end itself", {"view.js": 'let a = "</script>";\n'}, ["view.js", "</script"]),
+            ("a style sheet that would end itself", {"page.css": "/* </style> */\n"}, ["page.css", "</style"]),
+            ("a module script", {"index.html": index.replace('src="crlf.js"', 'type="module" src="crlf.js"')},
+             ["module"]),
+        ]
+        page = self.folder / "page.html"
+        for name, changes, fragments in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.folder / "broken", True)
+                folder = self.folder / "nowhere" if changes is None else \
+                    make_page_folder(self.folder / "broken", **changes)
+                page.write_text("a good page from before")
+                result = run_film(self.source, "-o", page, "--page", folder)
+                self.assert_one_error_line(result, 2, *fragments)
+                self.assertEqual(page.read_text(), "a good page from before")
+                self.assertEqual(self.listing(), ["broken", "page.html", "pics.dot"][changes is None:])
+
+    def test_default_folders(self):
+        """Without --page: the installed layout beside the script, else the build tree's."""
+        tree = self.folder / "tree"
+        (tree / "bin").mkdir(parents=True)
+        film = tree / "bin" / "switchsim-film"
+        shutil.copy(FILM, film)
+        page = self.folder / "page.html"
+
+        result = run_film(self.source, "-o", page, film=film)
+        line = self.assert_one_error_line(result, 2, "no page folder", "--page DIR")
+        self.assertIn(str(tree / "share" / "switchsim" / "web"), line)
+        self.assertIn(str(tree / "build" / "release" / "web"), line)
+
+        make_page_folder(tree / "build" / "release" / "web", **{"graphviz.js": "built"})
+        self.assertEqual(run_film(self.source, "-o", page, film=film).returncode, 0)
+        self.assertEqual(Film(page).blocks["switchsim-graphviz"], b"built")
+
+        make_page_folder(tree / "share" / "switchsim" / "web", **{"graphviz.js": "installed"})
+        link = self.folder / "link"
+        link.symlink_to(film)  # a link on PATH to the installed script
+        self.assertEqual(run_film(self.source, "-o", page, film=link).returncode, 0)
+        self.assertEqual(Film(page).blocks["switchsim-graphviz"], b"installed")
+
+        # --page wins over both.
+        self.assertEqual(run_film(self.source, "-o", page, "--page", self.page_folder, film=film).returncode, 0)
+        self.assertEqual(Film(page).blocks["switchsim-graphviz"], STAND_IN["graphviz.js"].encode())
+
+
 class EnvironmentTest(Workspace):
-    """The command line, a missing Graphviz, a page that cannot be written."""
+    """The command line, a page that cannot be written."""
 
     def setUp(self):
         super().setUp()
@@ -369,15 +494,19 @@ class EnvironmentTest(Workspace):
 
     def test_usage(self):
         page = self.folder / "page.html"
+        web = self.page_folder
         cases = [
             ("nothing", []),
-            ("no page", [self.source]),
-            ("no file", ["-o", page]),
-            ("-o without its page", [self.source, "-o"]),
-            ("an unknown option", [self.source, "-o", page, "--fast"]),
-            ("two files", [self.source, self.source, "-o", page]),
-            ("two pages", [self.source, "-o", page, "-o", page]),
-            ("an empty page name", [self.source, "-o", ""]),
+            ("no page", [self.source, "--page", web]),
+            ("no file", ["-o", page, "--page", web]),
+            ("-o without its page", [self.source, "--page", web, "-o"]),
+            ("--page without its folder", [self.source, "-o", page, "--page"]),
+            ("an unknown option", [self.source, "-o", page, "--page", web, "--fast"]),
+            ("two files", [self.source, self.source, "-o", page, "--page", web]),
+            ("two pages", [self.source, "-o", page, "-o", page, "--page", web]),
+            ("two page folders", [self.source, "-o", page, "--page", web, f"--page={web}"]),
+            ("an empty page name", [self.source, "-o", "", "--page", web]),
+            ("an empty folder name", [self.source, "-o", page, "--page="]),
         ]
         for name, args in cases:
             with self.subTest(name):
@@ -386,20 +515,15 @@ class EnvironmentTest(Workspace):
                 self.assertFalse(page.exists())
         for flag in ("-h", "--help"):
             result = run_film(flag)
-            self.assertEqual(result.returncode, 0)
-            self.assertTrue(result.stdout.startswith("usage: switchsim-film FILE -o PAGE.html\n"))
-        for args in ([self.source, f"-o{page}"], [f"--output={page}", "--", self.source]):
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+            self.assertTrue(result.stdout.startswith("usage: switchsim-film FILE -o PAGE.html"))
+        result = run_film("--version")
+        self.assertEqual((result.returncode, result.stdout), (0, "switchsim-film (switchsim) 1.0.0\n"))
+        for args in ([self.source, f"-o{page}", f"--page={web}"],
+                     [f"--output={page}", "--page", web, "--", self.source]):
             page.unlink(missing_ok=True)
             self.assertEqual(run_film(*args).returncode, 0)
             self.assertTrue(page.exists())
-
-    def test_no_dot_on_path(self):
-        bare = self.folder / "bin"
-        bare.mkdir()
-        (bare / "python3").symlink_to(sys.executable)
-        result = run_film(self.source, "-o", self.folder / "page.html", env={"PATH": str(bare)})
-        self.assert_one_error_line(result, 2, "Graphviz 'dot' is not installed")
-        self.assertFalse((self.folder / "page.html").exists())
 
     def test_page_that_cannot_be_written(self):
         (self.folder / "a-folder").mkdir()
@@ -410,85 +534,100 @@ class EnvironmentTest(Workspace):
         ]
         for name, page, reason in cases:
             with self.subTest(name):
-                result = run_film(self.source, "-o", page)
+                result = self.film(self.source, page)
                 line = self.assert_one_error_line(result, 1, reason)
                 self.assertTrue("write error:" in line or "cannot write" in line, line)
-        self.assertEqual(sorted(os.listdir(self.folder)), ["a-folder", "pics.dot"])
+        self.assertEqual(self.listing(), ["a-folder", "pics.dot"])
 
     def test_page_never_replaces_its_source(self):
         before = self.source.read_bytes()
-        result = run_film(self.source, "-o", self.source)
-        self.assert_one_error_line(result, 2, "pics.dot")
-        self.assertEqual(self.source.read_bytes(), before)
+        for name, target in (("the file", self.source), ("a link to it", self.folder / "link.html")):
+            with self.subTest(name):
+                if target != self.source:
+                    target.symlink_to(self.source)
+                result = self.film(self.source, target)
+                self.assert_one_error_line(result, 2, "pics.dot")
+                self.assertEqual(self.source.read_bytes(), before)
 
     def test_replaced_page_keeps_its_mode(self):
         page = self.folder / "page.html"
         page.write_text("old")
         page.chmod(0o640)
-        self.assertEqual(run_film(self.source, "-o", page).returncode, 0)
+        self.assertEqual(self.film(self.source, page).returncode, 0)
         self.assertEqual(page.stat().st_mode & 0o777, 0o640)
         self.assertIn("<!DOCTYPE html>", page.read_text())
 
 
 class LongSessionTest(Workspace):
     def test_two_thousand_steps(self):
-        steps = tollgate_steps(extra=2000)
-        source = self.write("long.dot", pictures_text(steps))
+        text = pictures_text(tollgate_steps(extra=2000))
+        source = self.write("long.dot", text)
         page = self.folder / "page.html"
-        started = time.monotonic()
-        result = run_film(source, "-o", page)
-        took = time.monotonic() - started
+        result = self.film(source, page)
         self.assertEqual(result.returncode, 0, result.stderr)
-        _, data, pictures, whole = page_data(page.read_text(encoding="utf-8"))
-        self.assertTrue(whole)
-        self.assertEqual(len(pictures), len(steps))
-        for number in (0, 1, 999, 1500, len(steps) - 2, len(steps) - 1):
-            self.assertEqual(svg_title(pictures[number]), f"step {number}")
-        self.assertIn(b"AB1234CD", pictures[len(HOSTILE) + 1 + 1234])
-        self.assertEqual(data["steps"][-1]["text"], "0\nEND COMPUTATION\n")
-        sys.stderr.write(f"\n  {len(steps)} steps: {took:.1f} s, page {page.stat().st_size // 1024} KB ... ")
+        self.assertEqual(Film(page).pictures, text.encode())
 
 
 # ------------------------------------------------------------------ the browser
+# The film of the real page (web/, as the build gathers it), played in Chromium.
+# What is read: #steps' buttons (data-step, aria-current="step" on the shown
+# one), the dialogue pane's blocks (.step-dialogue, the shown one .current, the
+# ones after it hidden; typed tokens as kbd.typed), the picture pane's <img>
+# (a blob: URL of Graphviz's SVG), the caption, the slider and the counter.
 
-# The page unpacks its pictures after it loads: wait for the first one.
-PICTURES = """const image = document.getElementById("picture-image");
-  for (let i = 0; i < 200 && !image.src.startsWith("data:"); i++)
+WAIT = """async function waitFor(test, what) {
+  for (let i = 0; i < 1000; i++) {
+    const value = test();
+    if (value) return value;
     await new Promise(done => setTimeout(done, 10));
+  }
+  throw new Error("waited in vain for " + what);
+}
 """
 
-# What a user sees: the step shown, its picture loaded, the dialogue so far.
-STATE = """(async () => {
-  """ + PICTURES + """
-  await image.decode();
-  const box = document.getElementById("dialogue"), part = box.querySelector(".current");
-  const list = document.getElementById("steps"), item = list.querySelector(".current");
-  const inside = (outer, inner) => {
-    const o = outer.getBoundingClientRect(), r = inner.getBoundingClientRect();
-    return r.top >= o.top - 1 && r.bottom <= o.bottom + 1;
-  };
+# What a user sees once the shown step's picture is drawn.
+STATE = "(async () => {" + WAIT + """
+  const list = document.getElementById("steps");
+  const shown = await waitFor(() => list.querySelector('[aria-current="step"]'), "a shown step");
+  const number = Number(shown.dataset.step);
+  const picture = document.getElementById("picture");
+  const image = await waitFor(() => {
+    const img = picture.querySelector("img");
+    return img && !picture.classList.contains("stale") && img.alt.includes("step " + number + ":")
+      && img.complete && img.naturalWidth > 0 && img;
+  }, "the picture of step " + number);
+  const dialogue = document.getElementById("dialogue");
+  const blocks = [...dialogue.querySelectorAll(".step-dialogue")];
+  const current = dialogue.querySelector(".step-dialogue.current");
+  const box = dialogue.getBoundingClientRect(), part = current.getClientRects();
+  const last = part[part.length - 1];
   return {
-    hash: location.hash,
+    hash: location.hash, number,
+    marked: [...list.querySelectorAll('[aria-current="step"]')].length,
     slider: Number(document.getElementById("slider").value),
-    marked: [...list.querySelectorAll(".current")].map(li => li.querySelector(".n").textContent),
-    caption: document.getElementById("caption").textContent,
-    src: image.src.slice(0, 26), width: image.naturalWidth, height: image.naturalHeight,
-    shown: image.getBoundingClientRect().width,
-    dialogue: [...box.children].filter(span => !span.hidden).map(span => span.textContent).join(""),
-    current: part.textContent, partShown: inside(box, part), itemShown: inside(list, item),
-    foreign: box.querySelectorAll("*:not(span)").length + box.querySelectorAll("span *").length,
+    counter: document.getElementById("counter").textContent,
+    src: image.src.slice(0, 5), width: image.naturalWidth, drawnWidth: image.getBoundingClientRect().width,
+    dialogue: blocks.filter(block => !block.hidden).map(block => block.textContent).join(""),
+    current: current.textContent, currentIndex: blocks.indexOf(current),
+    typed: [...current.querySelectorAll("kbd.typed")].map(kbd => kbd.textContent),
+    inView: last.bottom <= box.bottom + 1 && last.top >= box.top - 1,
+    foreign: dialogue.querySelectorAll("*:not(span):not(kbd)").length,
+    errors: document.querySelectorAll(".error").length,
     scripts: document.scripts.length, images: document.images.length,
   };
 })()"""
 
-EVERY_STEP = """(async () => {
-  """ + PICTURES + """
-  const seen = [];
-  for (const link of document.querySelectorAll("#steps a")) {
-    link.click();
-    await image.decode();
-    seen.push([location.hash, image.src.slice(0, 26), image.naturalWidth,
-               Number(document.getElementById("slider").value)]);
+EVERY_STEP = "(async () => {" + WAIT + """
+  const picture = document.getElementById("picture"), seen = [];
+  for (const button of document.querySelectorAll("#steps button[data-step]")) {
+    button.click();
+    const number = button.dataset.step;
+    const image = await waitFor(() => {
+      const img = picture.querySelector("img");
+      return img && !picture.classList.contains("stale") && img.alt.includes("step " + number + ":")
+        && img.complete && img.naturalWidth > 0 && img;
+    }, "the picture of step " + number);
+    seen.push([location.hash, image.src.slice(0, 5), image.naturalWidth]);
   }
   return seen;
 })()"""
@@ -500,7 +639,16 @@ def shown(text):
                   lambda m: chr(0x2421 if m.group() == "\x7f" else 0x2400 + ord(m.group())), text)
 
 
-@unittest.skipIf(CHROMIUM is None, "chromium is not installed (Debian: apt-get install chromium)")
+def browser_skip_reason():
+    if CHROMIUM is None:
+        return "chromium is not installed (Debian: apt-get install chromium)"
+    if not (PAGE / "index.html").is_file():
+        return (f"no page at {PAGE} (build it: cmake --build build/release --target page; "
+                "or set SWITCHSIM_PAGE)")
+    return None
+
+
+@unittest.skipIf(browser_skip_reason(), browser_skip_reason())
 class BrowserTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -509,7 +657,7 @@ class BrowserTest(unittest.TestCase):
         source = cls.folder / "pics.dot"
         source.write_text(pictures_text(cls.steps), encoding="utf-8")
         cls.page = cls.folder / "page.html"
-        result = run_film(source, "-o", cls.page)
+        result = run_film(source, "-o", cls.page, "--page", PAGE)
         if result.returncode != 0:
             shutil.rmtree(cls.folder, True)
             raise AssertionError(result.stderr)
@@ -521,118 +669,98 @@ class BrowserTest(unittest.TestCase):
         cls.browser.close()
         shutil.rmtree(cls.folder, True)
 
-    def open(self, fragment=""):
-        session = self.browser.open(self.url + fragment)
+    def open(self, fragment="", width=1280, height=800):
+        session = self.browser.open(self.url + fragment, width, height)
         self.addCleanup(self.browser.close_tab, session)
         self.addCleanup(self.check_quiet, session)
         return session
 
     def check_quiet(self, session):
-        """No request left the page, no script failed, no dialog opened."""
+        """No request left the page, no script failed, no dialog opened, the policy
+        refused nothing."""
         for event in self.browser.session_events(session):
             method, params = event["method"], event.get("params", {})
             if method == "Network.requestWillBeSent":
                 url = params["request"]["url"]
-                self.assertTrue(url.startswith("data:") or url.split("#")[0] in (self.url, "about:blank"),
-                                url)
+                self.assertTrue(url.startswith(("data:", "blob:"))
+                                or url.split("#")[0] in (self.url, "about:blank"), url)
             self.assertNotIn(method, ("Runtime.exceptionThrown", "Page.javascriptDialogOpening"),
                              params)
             if method == "Runtime.consoleAPICalled":
                 self.assertNotIn(params["type"], ("error", "assert", "warning"), params)
             if method == "Log.entryAdded":
                 self.assertNotIn(params["entry"]["level"], ("error", "warning"), params)
-        requests = [event for event in self.browser.session_events(session)
-                    if event["method"] == "Network.requestWillBeSent"]
-        self.assertTrue(any(event["params"]["request"]["url"] == self.url for event in requests))
 
-    def expected_dialogue(self, number):
-        return shown("".join(dialogue for _, dialogue, _ in self.steps[:number + 1]))
+    def state(self, session):
+        return self.browser.evaluate(session, STATE)
 
     def assert_step(self, state, number):
-        self.assertEqual(state["hash"], f"#step-{number}")
-        self.assertEqual(state["slider"], number)
-        self.assertEqual(state["marked"], [str(number)])
-        self.assertEqual(state["caption"], f"step {number}: {self.steps[number][0]}")
-        self.assertEqual(state["src"], "data:image/svg+xml;base64,")
+        name, tokens, dialogue, _ = self.steps[number]
+        self.assertEqual((state["hash"], state["number"], state["marked"], state["slider"]),
+                         (f"#step-{number}", number, 1, number))
+        self.assertEqual(state["counter"], f"step {number} of {len(self.steps) - 1}")
+        self.assertEqual(state["src"], "blob:")
         self.assertGreater(state["width"], 0)
-        self.assertGreater(state["shown"], 0)
-        self.assertEqual(state["dialogue"], self.expected_dialogue(number))
-        self.assertEqual(state["current"], shown(self.steps[number][1]))
-        self.assertTrue(state["itemShown"])
-        self.assertEqual(state["foreign"], 0)
-        self.assertEqual((state["scripts"], state["images"]), (2, 1))
+        self.assertGreater(state["drawnWidth"], 0)
+        self.assertEqual(state["dialogue"], shown("".join(step[2] for step in self.steps[:number + 1])))
+        self.assertEqual((state["currentIndex"], state["current"]), (number, shown(dialogue)))
+        self.assertEqual(state["typed"], [shown(token) for token in tokens])
+        self.assertTrue(state["inView"])
+        self.assertEqual((state["foreign"], state["errors"]), (0, 0))
+        # Nothing the users typed became an element: the page's scripts, Graphviz's, one image.
+        self.assertEqual(state["images"], 1)
 
-    def test_first_step_then_the_arrow_keys(self):
+    def test_first_step_at_once_then_the_keys(self):
         session = self.open()
-        state = self.browser.evaluate(session, STATE)
-        self.assert_step(state, 0)
-        self.browser.press(session, "ArrowRight", 39)
-        self.assert_step(self.browser.evaluate(session, STATE), 1)
-        self.browser.press(session, "ArrowRight", 39)
-        self.browser.press(session, "ArrowLeft", 37)
-        self.assert_step(self.browser.evaluate(session, STATE), 1)
-        self.browser.press(session, "End", 35)
-        last = len(self.steps) - 1
-        self.assert_step(self.browser.evaluate(session, STATE), last)
-        self.browser.press(session, "ArrowRight", 39)  # nothing after the last step
-        self.assert_step(self.browser.evaluate(session, STATE), last)
+        self.assert_step(self.state(session), 0)
+        for key, code, number in (("ArrowRight", 39, 1), ("ArrowRight", 39, 2), ("ArrowLeft", 37, 1),
+                                  ("End", 35, len(self.steps) - 1),
+                                  ("ArrowRight", 39, len(self.steps) - 1),  # nothing after the last
+                                  ("Home", 36, 0), ("ArrowLeft", 37, 0)):
+            with self.subTest(key=key, number=number):
+                self.browser.press(session, key, code)
+                self.assert_step(self.state(session), number)
 
-    def test_a_link_opens_its_step(self):
+    def test_links_and_the_fragment(self):
         for number in (len(HOSTILE), 30, len(self.steps) - 1):
-            with self.subTest(number):
-                state = self.browser.evaluate(self.open(f"#step-{number}"), STATE)
-                self.assert_step(state, number)
-                # Far down a long dialogue, the current part is in view.
-                self.assertTrue(state["partShown"])
-        for fragment in ("#step-99999", "#step--1", "#step-", "#nonsense", "#step-1x",
-                         "#step-0000000000001"):
-            with self.subTest(fragment):
-                self.assert_step(self.browser.evaluate(self.open(fragment), STATE), 0)
-
-    def test_editing_the_fragment_moves_there(self):
+            with self.subTest(opened=number):
+                self.assert_step(self.state(self.open(f"#step-{number}")), number)
+        for fragment in ("#step-99999", "#step--1", "#step-", "#nonsense", "#step-1x"):
+            with self.subTest(opened=fragment):
+                self.assert_step(self.state(self.open(fragment)), 0)
         session = self.open()
         for fragment, number in (("#step-7", 7), ("#step-3", 3), ("#garbage", 0)):
-            self.browser.evaluate(session, f"location.hash = {json.dumps(fragment)}")
-            self.browser.evaluate(session, """new Promise(done => setTimeout(done, 50))""")
-            self.assert_step(self.browser.evaluate(session, STATE), number)
+            with self.subTest(edited=fragment):
+                self.browser.evaluate(session, f'location.hash = "{fragment}"')
+                self.browser.evaluate(session, "new Promise(done => setTimeout(done, 50))")
+                self.assert_step(self.state(session), number)
+        with self.subTest("a step in the list"):
+            self.browser.evaluate(session, 'document.querySelector("#steps [data-step=\\"12\\"]").click()')
+            self.assert_step(self.state(session), 12)
 
-    def test_every_step_holds_its_picture(self):
+    def test_every_step_drawn(self):
         session = self.open()
         seen = self.browser.evaluate(session, EVERY_STEP)
-        self.assertEqual(len(seen), len(self.steps))
-        for number, (hash_, src, width, slider) in enumerate(seen):
-            self.assertEqual((hash_, src, slider), (f"#step-{number}", "data:image/svg+xml;base64,", number))
-            self.assertGreater(width, 0, number)
-        self.assert_step(self.browser.evaluate(session, STATE), len(self.steps) - 1)
+        self.assertEqual([(hash_, src) for hash_, src, _ in seen],
+                         [(f"#step-{number}", "blob:") for number in range(len(self.steps))])
+        self.assertTrue(all(width > 0 for _, _, width in seen))
+        self.assert_step(self.state(session), len(self.steps) - 1)
 
-    def test_buttons_and_slider(self):
-        session = self.open("#step-5")
-        self.browser.evaluate(session, 'document.getElementById("next").click()')
-        self.assert_step(self.browser.evaluate(session, STATE), 6)
-        self.browser.evaluate(session, 'document.getElementById("prev").click()')
-        self.browser.evaluate(session, 'document.getElementById("prev").click()')
-        self.assert_step(self.browser.evaluate(session, STATE), 4)
-        self.browser.evaluate(session, """(() => { const s = document.getElementById("slider");
-            s.value = "20"; s.dispatchEvent(new Event("input")); })()""")
-        self.assert_step(self.browser.evaluate(session, STATE), 20)
-        self.assertTrue(self.browser.evaluate(session, 'document.getElementById("next").disabled === false'))
-        self.browser.evaluate(session, 'location.hash = "#step-0"')
-        self.browser.evaluate(session, """new Promise(done => setTimeout(done, 50))""")
-        self.assertTrue(self.browser.evaluate(session, 'document.getElementById("prev").disabled'))
-
-    def test_screenshot(self):
-        session = self.open(f"#step-{len(HOSTILE) + 20}")
-        self.browser.evaluate(session, STATE)
-        shot = base64.b64decode(self.browser.send("Page.captureScreenshot", {"format": "png"},
-                                                  session=session)["data"])
-        self.assertTrue(shot.startswith(b"\x89PNG\r\n\x1a\n"))
-        self.assertGreater(len(shot), 20000)
+    def test_screenshots(self):
         keep = os.environ.get("SWITCHSIM_FILM_SCREENSHOTS")
-        if keep:
-            (Path(keep) / "switchsim-film.png").write_bytes(shot)
+        for width, height in ((1400, 900), (1024, 768)):
+            with self.subTest(f"{width}x{height}"):
+                session = self.open(f"#step-{len(HOSTILE) + 20}", width, height)
+                self.assert_step(self.state(session), len(HOSTILE) + 20)
+                shot = base64.b64decode(self.browser.send("Page.captureScreenshot", {"format": "png"},
+                                                          session=session)["data"])
+                self.assertTrue(shot.startswith(b"\x89PNG\r\n\x1a\n"))
+                if keep:
+                    (Path(keep) / f"switchsim-film-{width}x{height}.png").write_bytes(shot)
 
 
 if __name__ == "__main__":
-    if shutil.which("dot") is None:
-        sys.exit("tools_film_test: Graphviz's dot is needed (Debian: apt-get install graphviz)")
+    reason = browser_skip_reason()
+    if reason:
+        sys.stderr.write(f"tools_film_test: the browser part is skipped: {reason}\n")
     unittest.main(verbosity=2)
