@@ -225,6 +225,8 @@ void ConsoleInput::next_token() {
     number_scanned_ = false;  // read_number scans it if it wants a number
     echo(token_);
     echo("\n");
+    if (output_.copies_dialogue()) [[unlikely]]
+        output_.note_typed(token_);
 }
 
 void ConsoleInput::next_token_across_reads() {
@@ -250,6 +252,7 @@ void ConsoleInput::next_token_across_reads() {
     }
     echo("\n");
     token_ = long_token_;
+    if (output_.copies_dialogue()) output_.note_typed(token_);
     number_ = scan.value();  // scanned as it went by: only its first bytes are kept
     number_scanned_ = true;
 }

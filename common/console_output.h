@@ -28,15 +28,25 @@ struct Transcript {
     std::string text;
     std::uint64_t left_out = 0;  // bytes past the limit since the last clear()
     std::size_t limit = SIZE_MAX;
+    // The tokens read since the last clear(), a blank before each, up to
+    // TYPED_LIMIT bytes: what the user typed in the step, for its name.
+    std::string typed;
+    static constexpr std::size_t TYPED_LIMIT = 1 << 12;
 
     void add(std::string_view bytes) {
         const std::size_t room = limit - std::min(limit, text.size());
         text.append(bytes.substr(0, room));
         left_out += bytes.size() - std::min(room, bytes.size());
     }
+    void add_typed(std::string_view token) {
+        if (typed.size() + 1 + token.size() > TYPED_LIMIT) return;
+        typed.push_back(' ');
+        typed.append(token);
+    }
     void clear() {
         text.clear();
         left_out = 0;
+        typed.clear();
     }
 };
 
@@ -104,6 +114,8 @@ class ConsoleOutput {
     // Adds bytes that were not written (a token read) to the copy of the
     // dialogue, after everything written so far; there must be a copy.
     void add_to_dialogue(std::string_view bytes);
+    // Notes a token read among the step's typed ones; there must be a copy.
+    void note_typed(std::string_view token) { dialogue_->add_typed(token); }
 
   private:
     void write_through(std::string_view bytes);  // flushes first: `bytes` does not fit behind

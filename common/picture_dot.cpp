@@ -1,5 +1,7 @@
 // A picture as a Graphviz digraph, headed by its step's dialogue.
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,49 @@ namespace common {
 namespace {
 
 constexpr std::string_view CHANGED_STYLE = ", style=\"filled,bold\", fillcolor=\"#ffe08a\"";
+
+// Appends `text` (Latin-1) inside a double-quoted DOT string, with a backslash
+// before each of `escaped`. Graphviz reads "&lt;" or "&#65;" in a label as the
+// character it names: '&' is written as "&amp;".
+void append_escaped(std::string_view text, std::string_view escaped, std::string& out) {
+    std::string utf8;
+    append_latin1_as_utf8(text, false, utf8);
+    for (const char c : utf8) {
+        if (c == '&') {
+            out.append("&amp;");
+            continue;
+        }
+        if (escaped.find(c) != std::string_view::npos) out.push_back('\\');
+        out.push_back(c);
+    }
+}
+
+// The menu's own words for `choice`: the line that starts, after its blanks,
+// with the number and a dash ("\t\t5- OUT CASELLO GENERICO.", "\t\t3 -stampa "),
+// as "5 OUT CASELLO GENERICO"; empty when no line has it.
+std::string menu_item(std::string_view menu, std::int32_t choice) {
+    const std::string number = std::to_string(choice);
+    constexpr std::string_view BLANKS = " \t";
+    while (!menu.empty()) {
+        const std::size_t end = std::min(menu.find('\n'), menu.size());
+        std::string_view line = menu.substr(0, end);
+        menu.remove_prefix(std::min(end + 1, menu.size()));
+        line.remove_prefix(std::min(line.find_first_not_of(BLANKS), line.size()));
+        if (!line.starts_with(number)) continue;
+        line.remove_prefix(number.size());
+        line.remove_prefix(std::min(line.find_first_not_of(BLANKS), line.size()));
+        if (!line.starts_with('-')) continue;
+        line.remove_prefix(1);
+        line.remove_prefix(std::min(line.find_first_not_of(BLANKS), line.size()));
+        const std::size_t last = line.find_last_not_of(" \t.:");
+        line = line.substr(0, last == std::string_view::npos ? 0 : last + 1);
+        return line.empty() ? number : number + " " + std::string(line);
+    }
+    return {};
+}
+
+// The most of the typed values a step's name shows.
+constexpr std::size_t NAME_VALUES = 60;
 
 class DotView {
   public:
@@ -50,20 +95,8 @@ class DotView {
     std::string owner() const { return name('g'); }
     std::string node(std::uint32_t i) const { return name('n', std::to_string(i)); }
 
-    // Text inside a double-quoted DOT string, with a backslash before each of
-    // `escaped`. Graphviz reads "&lt;" or "&#65;" in a label as the character
-    // it names: '&' is written as "&amp;".
     void escape(std::string_view text, std::string_view escaped) {
-        std::string utf8;
-        append_latin1_as_utf8(text, false, utf8);
-        for (const char c : utf8) {
-            if (c == '&') {
-                out_.append("&amp;");
-                continue;
-            }
-            if (escaped.find(c) != std::string_view::npos) out_.push_back('\\');
-            out_.push_back(c);
-        }
+        append_escaped(text, escaped, out_);
     }
     void quoted(std::string_view text) { escape(text, "\"\\"); }
     // In a record label braces, bars, angle brackets and blanks have meanings
@@ -205,18 +238,39 @@ std::string step_label(const Step& step) {
     return "end";
 }
 
+std::string step_name(const Step& step, std::string_view menu, std::string_view values) {
+    if (step.kind != Step::CHOICE) return step_label(step);
+    std::string name = menu_item(menu, step.choice);
+    if (name.empty()) name = step_label(step);
+    values.remove_prefix(std::min(values.find_first_not_of(' '), values.size()));
+    if (values.empty()) return name;
+    name.append(" \xB7 ");  // a middle dot, in Latin-1 like the rest
+    if (values.size() <= NAME_VALUES) return name.append(values);
+    const std::size_t cut = values.rfind(' ', NAME_VALUES);
+    name.append(values.substr(0, cut == std::string_view::npos || cut == 0 ? NAME_VALUES : cut));
+    return name.append(" ...");  // there is more
+}
+
 void render_dot_file_header(std::string_view program, std::string& out) {
     out.append("// switchsim pictures: ").append(program).append("\n");
 }
 
 void render_dot(const Picture& picture, std::string_view program, const Step& step,
                 std::string_view dialogue, std::uint64_t left_out, std::string& out) {
-    const std::string label = step_label(step);
-    out.append("// step ")
-        .append(std::to_string(step.number))
-        .append(": ")
-        .append(label)
-        .append("\n");
+    render_dot(picture, program, step, step_label(step), {}, dialogue, left_out, out);
+}
+
+void render_dot(const Picture& picture, std::string_view program, const Step& step,
+                std::string_view name, std::string_view typed, std::string_view dialogue,
+                std::uint64_t left_out, std::string& out) {
+    out.append("// step ").append(std::to_string(step.number)).append(": ");
+    append_latin1_as_utf8(name, false, out);
+    out.push_back('\n');
+    if (!typed.empty()) {  // the tokens read, a blank before each
+        out.append("//>");
+        append_latin1_as_utf8(typed, false, out);
+        out.push_back('\n');
+    }
     // The dialogue, a comment line a line: "//|" before a line that a newline
     // ends, "//+" before a last piece that none ends (unless a cut follows it).
     while (!dialogue.empty()) {
@@ -233,15 +287,17 @@ void render_dot(const Picture& picture, std::string_view program, const Step& st
     out.append("digraph \"step ").append(std::to_string(step.number)).append("\" {\n");
     out.append("  graph [rankdir=LR, fontname=\"Helvetica\", fontsize=12, labelloc=t, label=\"");
     out.append(program).append(" \u00B7 step ").append(std::to_string(step.number));
-    out.append(" \u00B7 ").append(label).append("\"];\n");
+    out.append(" \u00B7 ");
+    append_escaped(name, "\"\\", out);
+    out.append("\"];\n");
     out.append("  node [fontname=\"Helvetica\", fontsize=10];\n");
     out.append("  edge [fontname=\"Helvetica\", fontsize=8, arrowsize=0.6];\n");
     // Graphviz stacks the clusters of one rank bottom up: the last group first.
     std::vector<std::pair<std::size_t, std::string>> shown;
     for (std::size_t g = 0; g < picture.groups().size();) {
-        std::string name;
-        const std::size_t run = groups_shown_as_one(picture, g, name);
-        shown.emplace_back(g, std::move(name));
+        std::string group_name;
+        const std::size_t run = groups_shown_as_one(picture, g, group_name);
+        shown.emplace_back(g, std::move(group_name));
         g += run;
     }
     DotView view(picture, out);

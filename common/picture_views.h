@@ -20,6 +20,13 @@ struct Step {
 // What a step is called in pictures: "start-up", "choice 3", "end".
 std::string step_label(const Step& step);
 
+// What a step is called in a pictures file: what happened, in the menu's own
+// words and with the values typed for it ("5 OUT CASELLO GENERICO · AB123CD 0"
+// for choice 5 of a menu holding the line "5- OUT CASELLO GENERICO.", then
+// the values). `values`: the tokens typed after the choice, a blank before
+// each; a long run of them is cut. Latin-1, as typed.
+std::string step_name(const Step& step, std::string_view menu, std::string_view values);
+
 // Appends the picture as text: a chain on one line (head -> records -> tail),
 // a tree sideways with its branches, a table as aligned rows. `utf8`: arrows
 // and box lines, and Latin-1 bytes as UTF-8; otherwise plain ASCII and the
@@ -33,6 +40,11 @@ void render_text(const Picture& picture, std::string_view program, const Step& s
 // the dialogue that were not kept, said on a line of their own at its end.
 void render_dot(const Picture& picture, std::string_view program, const Step& step,
                 std::string_view dialogue, std::uint64_t left_out, std::string& out);
+// The same, the step called `name` (step_name), with the tokens read in it
+// (`typed`, a blank before each) on a line of their own after the name.
+void render_dot(const Picture& picture, std::string_view program, const Step& step,
+                std::string_view name, std::string_view typed, std::string_view dialogue,
+                std::uint64_t left_out, std::string& out);
 
 // How many groups from `first` on are shown as one: a run of empty numbered
 // structures of one name ("in_queues[0-9]") is said once. `name` gets the

@@ -58,7 +58,7 @@ void take_picture(Console& console, const Program<State>& program, const State& 
     Watch* watch = console.watcher();
     if (watch == nullptr || program.draw == nullptr) return;
     program.draw(watch->begin(), state);
-    watch->end(console, kind, choice);
+    watch->end(console, kind, choice, program.texts.menu);
 }
 
 // The command for `choice`, or null when none has that number.
@@ -86,6 +86,7 @@ void run_menu(Console& console, const Program<State>& program, State& state) {
             console.write(program.texts.error);
             continue;
         }
+        if (Watch* watch = console.watcher()) watch->command_starts();
         command->perform(console, state);
         take_picture(console, program, state, Step::CHOICE, *choice);
     }

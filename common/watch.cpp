@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -123,7 +124,7 @@ void Watch::remember() {
     }
 }
 
-void Watch::end(Console& console, Step::Kind kind, std::int32_t choice) {
+void Watch::end(Console& console, Step::Kind kind, std::int32_t choice, std::string_view menu) {
     const Step step{kind, choice, steps_++};
     console.copy_dialogue();
     if (options_.marks) {
@@ -140,10 +141,15 @@ void Watch::end(Console& console, Step::Kind kind, std::int32_t choice) {
         show_failed_ = write_all(options_.show_fd, text_) != 0;
     }
     if (options_.dot_fd >= 0 && !dot_failed_) {
-        render_dot(picture_, options_.program, step, dialogue_.text, dialogue_.left_out, dot_);
+        const std::string_view typed = dialogue_.typed;
+        const std::string name =
+            step_name(step, menu, typed.substr(std::min(values_from_, typed.size())));
+        render_dot(picture_, options_.program, step, name, typed, dialogue_.text,
+                   dialogue_.left_out, dot_);
         send_dot();  // every finished step at once: a session cut later keeps it
     }
     dialogue_.clear();
+    values_from_ = 0;
 }
 
 void Watch::send_dot() {

@@ -49,7 +49,12 @@ class Watch {
         picture_.clear();
         return picture_;
     }
-    void end(Console& console, Step::Kind kind, std::int32_t choice = 0);
+    // The menu's choice was read: the tokens typed from here on are the
+    // command's values, named in the step's name.
+    void command_starts() { values_from_ = dialogue_.typed.size(); }
+    // The step is drawn: `menu`, the menu's text, names a choice's step.
+    void end(Console& console, Step::Kind kind, std::int32_t choice = 0,
+             std::string_view menu = {});
 
   private:
     struct Seen {
@@ -72,9 +77,10 @@ class Watch {
     Check check_;
     Picture picture_;
     std::uint64_t steps_ = 0;
-    Transcript dialogue_;  // this step's, up to DIALOGUE_LIMIT bytes
-    std::string text_;     // the text picture being sent
-    std::string dot_;      // graphs waiting to be written
+    Transcript dialogue_;          // this step's, up to DIALOGUE_LIMIT bytes
+    std::size_t values_from_ = 0;  // where the command's values start in dialogue_.typed
+    std::string text_;             // the text picture being sent
+    std::string dot_;              // graphs waiting to be written
     bool dot_failed_ = false;
     bool show_failed_ = false;
     // The previous picture's shown records, in an open-addressed table.

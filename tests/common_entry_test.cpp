@@ -421,12 +421,16 @@ TEST_F(Entry, APicturesFileHoldsEveryStepWithItsDialogue) {
         {"p1",
          SESSION,
          false,
-         {"start-up", "choice 2", "choice 2", "choice 1", "choice 3", "choice 5", "end"}},
+         {"start-up", "2 IN CASELLO GENERICO \xC2\xB7 1 AB123CD",
+          "2 IN CASELLO GENERICO \xC2\xB7 0 \xC3\xA0Z9", "1 VISUALIZZA TABELLA", "3 SMISTA",
+          "5 OUT CASELLO GENERICO \xC2\xB7 AB123CD 0", "end"}},
         // The list and the charge print the clock: the same run's output is the reference.
         {"p2",
          STARTUP + "2 1 AB123CD\n3\n4\n5 AB123CD 0\n6\n0\n",
          true,
-         {"start-up", "choice 2", "choice 3", "choice 4", "choice 5", "choice 6", "end"}},
+         {"start-up", "2 IN CASELLO GENERICO \xC2\xB7 1 AB123CD", "3 SMISTA",
+          "4 VISUALIZZA LISTA CONDIVISA", "5 OUT CASELLO GENERICO \xC2\xB7 AB123CD 0", "6 TARIFFA",
+          "end"}},
         // The input ends at a prompt: the last piece of dialogue has no newline.
         {"p3", STARTUP + "2 1\n", false, {"start-up", "end"}},
         {"p4", "2 5\n", false, {"end"}},
@@ -443,6 +447,7 @@ TEST_F(Entry, APicturesFileHoldsEveryStepWithItsDialogue) {
 
         std::vector<std::string> steps;
         std::string dialogue;
+        std::string typed;  // every step's tokens, a blank before each
         std::size_t graphs = 0;
         std::istringstream lines(pictures);
         for (std::string line; std::getline(lines, line);) {
@@ -450,6 +455,7 @@ TEST_F(Entry, APicturesFileHoldsEveryStepWithItsDialogue) {
             if (line.starts_with(header)) steps.push_back(line.substr(header.size()));
             if (line.starts_with("//|")) dialogue.append(line.substr(3)).append("\n");
             if (line.starts_with("//+")) dialogue.append(line.substr(3));
+            if (line.starts_with("//>")) typed.append(line.substr(3));
             if (line.starts_with("digraph ")) ++graphs;
         }
         EXPECT_EQ(steps, c.steps) << c.id;
@@ -457,6 +463,12 @@ TEST_F(Entry, APicturesFileHoldsEveryStepWithItsDialogue) {
         std::string expected;  // the file is UTF-8, the dialogue Latin-1
         common::append_latin1_as_utf8(echoed, true, expected);
         EXPECT_EQ(dialogue, expected) << c.id;
+        std::string tokens;  // each session is read to its last token
+        std::istringstream words(c.input);
+        for (std::string word; words >> word;) tokens.append(" ").append(word);
+        std::string expected_typed;
+        common::append_latin1_as_utf8(tokens, true, expected_typed);
+        EXPECT_EQ(typed, expected_typed) << c.id;
         if (dot) {
             const DotRun drawn = run_dot(file);
             EXPECT_EQ(drawn.status, 0) << c.id << drawn.errors;

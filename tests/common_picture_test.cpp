@@ -693,3 +693,43 @@ TEST(PictureDot, AStepKeepsItsDialogueUpToTheLimit) {
 }
 
 }  // namespace
+
+// A step is named by the menu's own words for its choice and the values typed
+// for it; the menus below are the programs' own layouts.
+TEST(PictureDot, AStepIsNamedByItsMenuItemAndItsValues) {
+    const std::string tollgate =
+        "\n MAIN MENU':\n\t\t1- VISUALIZZA TABELLA .\n\t\t3- SMISTA \n\t\t5- OUT CASELLO "
+        "GENERICO.\n\t\t0- EXIT.";
+    const std::string unitcharge = "\n\t\t1- inserici in coda\n\t\t3 -stampa \n\t\t0- EXIT.";
+    const std::string addrbook = "\n MAIN MENU :\n\t\t1-aggiungi :\n\t\t2-cancella: \n";
+    const std::string long_values = " " + std::string(50, 'a') + " " + std::string(20, 'b');
+    struct Case {
+        const char* id;
+        Step step;
+        const std::string& menu;
+        std::string values, name;
+    };
+    const Case cases[] = {
+        {"menu words, values",
+         {Step::CHOICE, 5},
+         tollgate,
+         " AB123CD 0",
+         "5 OUT CASELLO GENERICO \xB7 AB123CD 0"},
+        {"blank and dot trimmed", {Step::CHOICE, 1}, tollgate, "", "1 VISUALIZZA TABELLA"},
+        {"trailing blank", {Step::CHOICE, 3}, tollgate, "", "3 SMISTA"},
+        {"blank before the dash", {Step::CHOICE, 3}, unitcharge, "", "3 stampa"},
+        {"colon trimmed", {Step::CHOICE, 2}, addrbook, " Rossi Anna", "2 cancella \xB7 Rossi Anna"},
+        {"no line for the choice", {Step::CHOICE, 7}, tollgate, " x", "choice 7 \xB7 x"},
+        {"10 is not 1", {Step::CHOICE, 10}, unitcharge, "", "choice 10"},
+        {"start-up keeps its name", {Step::START_UP}, tollgate, " 2 5", "start-up"},
+        {"the end keeps its name", {Step::END}, tollgate, "", "end"},
+        {"long values cut at a blank",
+         {Step::CHOICE, 1},
+         unitcharge,
+         long_values,
+         "1 inserici in coda \xB7 " + std::string(50, 'a') + " ..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::step_name(c.step, c.menu, c.values), c.name) << c.id;
+    }
+}
