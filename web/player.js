@@ -48,6 +48,11 @@
 
         start() {
             this.setState("loading");
+            // The program's exit, from inside a read it resumed, ends that read's promise
+            // with an ExitStatus: the end, already heard through onExit, not an error.
+            window.addEventListener("unhandledrejection", (event) => {
+                if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
+            });
             const script = document.createElement("script");
             script.src = `programs/${this.name}.js`;
             script.onload = () => this.run();

@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""Tests of the page (web/): the programs run live in a headless Chromium from a file
+on disk, and the same page playing a film packed as switchsim-film packs it.
+
+The live runs are compared with the same program run under Node.js by
+tests/web/run_program.js, byte for byte. Run as a script; the page folder is
+build/wasm/web, or the folder named by SWITCHSIM_WEB_DIR.
+"""
+
+import base64
+import gzip
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent / "web"))
+from devtools import CHROMIUM, DevTools  # noqa: E402
+
+ROOT = Path(__file__).resolve().parent.parent
+PAGE = Path(os.environ.get("SWITCHSIM_WEB_DIR", ROOT / "build" / "wasm" / "web"))
+RUNNER = ROOT / "tests" / "web" / "run_program.js"
+NODE = shutil.which("node")
+
+# Words a user may type: anything but white space. None may reach the page as markup.
+HOSTILE = ["<b>x</b>", "</pre>", "&amp;", "<img/src=x/onerror=alert(1)>", '"\'\\', "Perù"]
+
+# The dialogue as the page shows it, without its own notes: its text and the typed tokens.
+TRANSCRIPT = """(() => {
+  const out = [];
+  const walk = (node) => {
+    for (const child of node.childNodes) {
+      if (child.nodeType === Node.TEXT_NODE) out.push(child.data);
+      else if (child.matches("kbd.typed")) out.push(child.textContent);
+      else if (child.matches("span.step-dialogue")) walk(child);
+    }
+  };
+  walk(document.getElementById("dialogue"));
+  return out.join("");
+})()"""
+
+TYPED = 'Array.from(document.querySelectorAll("#dialogue kbd.typed:not([hidden] *)"), (k) => k.textContent)'
+
+# Elements the page's scripts make in the dialogue; anything else came from the text.
+FOREIGN = ('Array.from(document.querySelectorAll("#dialogue *"))'
+           '.filter((e) => !e.matches("kbd.typed, span.step-dialogue, span.error, span.ended")).length')
+
+STATE = """(() => ({
+  status: document.getElementById("status").textContent,
+  open: !document.getElementById("input-line").disabled,
+  steps: document.getElementById("step-list").children.length,
+  counter: document.getElementById("counter").textContent,
+  failure: document.getElementById("failure").hidden ? "" : document.getElementById("failure").textContent,
+  picture: (() => { const img = document.querySelector("#picture img");
+                    return img && img.complete ? img.naturalWidth : 0; })(),
+}))()"""
+
+
+def run_alone(program, text):
+    """The program run under Node.js as the page runs it: (dialogue, pictures, status)."""
+    with tempfile.TemporaryDirectory() as folder:
+        source = Path(folder) / "input"
+        source.write_bytes(text.encode())
+        prefix = Path(folder) / "run"
+        status = subprocess.run(
+            [NODE, str(RUNNER), str(PAGE / "programs" / f"{program}.js"), str(source), str(prefix),
+             "--echo", "--utf8", "--pictures", "/pictures.dot"],
+            capture_output=True, text=True, check=True, timeout=120).stdout.strip()
+        return (prefix.with_suffix(".out").read_bytes().decode(),
+                prefix.with_suffix(".pictures").read_bytes().decode(), int(status))
+
+
+def pack_film(page, pictures):
+    """The page with `pictures` (bytes) packed in, as switchsim-film makes a film: the
+    page's styles and scripts inline, Graphviz and the session gzipped, the policy hashed."""
+    html = (page / "index.html").read_text()
+    styles, scripts = [], []
+
+    def style(found):
+        styles.append((page / found.group(1)).read_text())
+        return f"<style>{styles[-1]}</style>"
+
+    def script(found):
+        scripts.append((page / found.group(1)).read_text())
+        return f"<script>{scripts[-1]}</script>"
+
+    html = re.sub(r'<link rel="stylesheet" href="([^"]+)">', style, html)
+    html = re.sub(r'<script src="([^"]+)"></script>', script, html)
+
+    def packed(name, data):
+        text = base64.b64encode(gzip.compress(data)).decode()
+        return (f'<script type="application/octet-stream" id="{name}" '
+                f'data-encoding="gzip+base64">{text}</script>\n')
+
+    html = html.replace("</body>", packed("switchsim-graphviz", (page / "graphviz.js").read_bytes())
+                        + packed("switchsim-film", pictures) + "</body>")
+
+    def digest(text):
+        return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+    policy = (f"default-src 'none'; script-src {' '.join(map(digest, scripts))} blob: 'wasm-unsafe-eval'; "
+              f"style-src {' '.join(map(digest, styles))}; img-src data: blob:; base-uri 'none'; "
+              "form-action 'none'")
+    html, count = re.subn(r'<meta http-equiv="Content-Security-Policy" content="[^"]*">',
+                          f'<meta http-equiv="Content-Security-Policy" content="{policy}">', html)
+    assert count == 1, "the page has one policy"
+    return html
+
+
+def pictures_file(steps, program="tollgate"):
+    """A pictures file of (name, tokens, dialogue, graph label) steps."""
+    lines = [f"// switchsim pictures: {program}"]
+    for number, (name, tokens, dialogue, label) in enumerate(steps):
+        lines.append(f"// step {number}: {name}")
+        if tokens:
+            lines.append("//> " + " ".join(tokens))
+        *whole, last = dialogue.split("\n")
+        lines += ["//|" + line for line in whole] + (["//+" + last] if last else [])
+        quoted = label.replace("\\", "\\\\").replace('"', '\\"')
+        lines += [f'digraph "step {number}" {{', f'  n [shape=box, label="{quoted}"];', "}"]
+    return "\n".join(lines) + "\n"
+
+
+MENU = "\n MENU:\n\t1- IN\n\t0- EXIT.\n"
+
+
+def booth_steps(words):
+    """A session that typed `words`, one command each, and its end."""
+    steps = [("start-up", ["2"], "\nInserire barriera attuale:\n2\nDistanza da barriera 2 a barriera 1\n1\n",
+              "start")]
+    for word in words:
+        steps.append((f"1 IN · {word}", ["1", word],
+                      MENU + "1\ninserire targa:" + word + "\n", f"targa {word}"))
+    steps.append(("end", ["0"], MENU + "0\nEND COMPUTATION", "fine"))
+    return steps
+
+
+@unittest.skipUnless(CHROMIUM, "Chromium is not installed")
+@unittest.skipUnless((PAGE / "index.html").exists(), f"no page at {PAGE}")
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = Path(tempfile.mkdtemp(prefix="switchsim-page-"))
+        cls.browser = DevTools(cls.folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def open(self, url, width=1400, height=900):
+        session = self.browser.open(url, width, height)
+        self.addCleanup(self.browser.close_tab, session)
+        return session
+
+    def js(self, session, expression):
+        return self.browser.evaluate(session, expression)
+
+    def wait(self, session, expression, what, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = self.js(session, expression)
+            if value:
+                return value
+            time.sleep(0.05)
+        self.fail(f"{what}: not within {timeout} s; the page says {self.js(session, STATE)}")
+
+    def state(self, session):
+        return self.js(session, STATE)
+
+    def assert_nothing_foreign(self, session, folder):
+        """No markup from the text, no request outside the page's folder, no policy breach."""
+        self.assertEqual(self.js(session, FOREIGN), 0)
+        events = self.browser.session_events(session)
+        for event in events:
+            if event.get("method") == "Network.requestWillBeSent":
+                url = event["params"]["request"]["url"]
+                self.assertTrue(url.startswith((folder.as_uri(), "blob:", "data:")), url)
+            if event.get("method") == "Log.entryAdded":
+                self.assertNotIn("Content Security Policy", event["params"]["entry"]["text"])
+            self.assertNotEqual(event.get("method"), "Runtime.exceptionThrown", event)
+
+
+@unittest.skipUnless(NODE, "Node.js is not installed")
+class LiveTest(PageTest):
+    def setUp(self):
+        if not (PAGE / "programs").is_dir():
+            self.skipTest(f"no programs in {PAGE}: the browser build makes them")
+
+    def start(self, program):
+        if not (PAGE / "programs" / f"{program}.js").exists():
+            self.skipTest(f"{program} is not built for the browser")
+        session = self.open((PAGE / "index.html").as_uri() + f"?program={program}")
+        self.wait(session, "!document.getElementById('input-line').disabled", f"{program} asks")
+        return session
+
+    def type(self, session, line):
+        """Sends `line` as a user does, then waits until the program asks again or ends
+        (sending puts the page in "running" at once)."""
+        self.js(session, f"""(() => {{ const line = document.getElementById("input-line");
+            line.value = {json.dumps(line)}; document.getElementById("input-form").requestSubmit(); }})()""")
+        self.wait(session, "/waiting|ended|failed/.test(document.getElementById('status').className)",
+                  f"an answer to {line!r}")
+
+    def test_sessions_match_the_program_run_alone(self):
+        """Typed a line at a time, or many commands in one line: the page's dialogue, typed
+        tokens and steps are the program's own, the last step is drawn, and the end is told."""
+        cases = [
+            ("addrbook", ["1 Rossi Mario via_Roma medico 0612345", "1 Bianchi Luca via_Po fabbro 011223",
+                          "5", "3 Rossi Anna", "1 " + " ".join(HOSTILE[:5]) + " x y z w",
+                          "1 Perù Niccolò città x y", "4", "0"]),
+            ("learnbridge", ["2 0 A B ciao 2 1 B A salve 3", "1", "5", "0"]),
+            ("msgsend", ["Roma r0 r1 r2", "Bari b0 b1 b2", "9", "x", "2 1 Bari x ciao", "4", "0"]),
+        ]
+        for program, lines in cases:
+            with self.subTest(program=program):
+                session = self.start(program)
+                for line in lines:
+                    self.type(session, line)
+                dialogue, pictures, status = run_alone(program, "".join(line + "\n" for line in lines))
+                self.assertEqual(self.js(session, TRANSCRIPT), dialogue)
+                self.assertEqual(self.js(session, TYPED), " ".join(lines).split())
+                state = self.state(session)
+                self.assertEqual(state["steps"], pictures.count("\n// step "))
+                self.assertIn(f"ended with exit status {status}", state["status"])
+                self.assertFalse(state["open"])
+                self.wait(session, STATE + ".picture > 0", "the last step's picture")
+                self.assert_nothing_foreign(session, PAGE)
+
+    def test_end_of_input_and_going_back(self):
+        """The end-of-input button ends the program as Ctrl-D does; an earlier step can be
+        shown, with the keys, while the dialogue stays whole."""
+        session = self.start("unitcharge")
+        lines = ["1 3 Rossi", "1 1 Bianchi", "2"]
+        for line in lines:
+            self.type(session, line)
+        self.js(session, "document.getElementById('end-input').click()")
+        self.wait(session, "/ended/.test(document.getElementById('status').className)", "the end")
+        dialogue, pictures, status = run_alone("unitcharge", "".join(line + "\n" for line in lines))
+        self.assertEqual(self.js(session, TRANSCRIPT), dialogue)
+        last = pictures.count("\n// step ") - 1
+        self.assertEqual(self.state(session)["counter"], f"step {last} of {last}")
+        self.js(session, "document.activeElement.blur()")
+        self.browser.press(session, "Home", 36)
+        self.browser.press(session, "ArrowRight", 39)
+        self.assertEqual(self.state(session)["counter"], f"step 1 of {last}")
+        self.assertEqual(self.js(session, TRANSCRIPT), dialogue)
+
+    def test_unknown_and_missing_programs(self):
+        """A name that is no program shows the list with a word on it; a program whose script
+        is not in the folder is said, not left loading."""
+        session = self.open((PAGE / "index.html").as_uri() + "?program=<b>nosuch</b>")
+        self.assertEqual(self.js(session, "document.querySelectorAll('#programs a').length"), 10)
+        self.assertIn("<b>nosuch</b>", self.state(session)["failure"])
+        self.assertEqual(self.js(session, "document.querySelectorAll('#failure *').length"), 0)
+        bare = self.folder / "bare"
+        shutil.copytree(PAGE, bare, ignore=shutil.ignore_patterns("programs"), dirs_exist_ok=True)
+        session = self.open((bare / "index.html").as_uri() + "?program=addrbook")
+        self.wait(session, STATE + ".failure.includes('programs/addrbook.js')", "the missing script said")
+
+
+class FilmTest(PageTest):
+    def film(self, pictures, fragment=""):
+        page = self.folder / f"film-{self.id().rsplit('.', 1)[-1]}.html"
+        page.write_text(pack_film(PAGE, pictures.encode()))
+        session = self.open(page.as_uri() + fragment)
+        return session, page
+
+    def shown(self, session):
+        return self.wait(session, "document.querySelector('#step-list [aria-current]') && "
+                                  "document.getElementById('counter').textContent", "a step shown")
+
+    def test_steps_keys_and_address(self):
+        """The film opens at the step its address names, marks the typed tokens up to it,
+        moves with the keys, buttons and address, draws with its own Graphviz, and lets
+        nothing typed become markup."""
+        steps = booth_steps(HOSTILE)
+        last = len(steps) - 1
+        session, page = self.film(pictures_file(steps), "#step-2")
+        self.assertEqual(self.shown(session), f"step 2 of {last}")
+        self.assertEqual(self.js(session, "document.title"), "tollgate – switchsim film")
+        self.assertEqual(self.js(session, TYPED), [t for step in steps[:3] for t in step[1]])
+        self.assertEqual(self.js(session, TRANSCRIPT), "".join(step[2] for step in steps[:3]))
+        self.wait(session, STATE + ".picture > 0", "step 2's picture")
+        self.assertTrue(self.js(session, "document.getElementById('input-form').hidden"))
+        moves = [("ArrowRight", 39, 3), ("End", 35, last), ("ArrowRight", 39, last),
+                 ("Home", 36, 0), ("ArrowLeft", 37, 0), ("ArrowRight", 39, 1)]
+        for key, code, expected in moves:
+            self.browser.press(session, key, code)
+            self.assertEqual(self.js(session, "location.hash"), f"#step-{expected}", key)
+        self.js(session, "document.getElementById('next').click()")
+        self.assertEqual(self.state(session)["counter"], f"step 2 of {last}")
+        for fragment, expected in [("#step-4", 4), ("#step-99", 0), ("#nothing", 0), ("#step-1", 1)]:
+            self.js(session, f"location.hash = {json.dumps(fragment)}")
+            self.wait(session, f"document.getElementById('counter').textContent === 'step {expected} of {last}'",
+                      fragment)
+        self.assertEqual(self.js(session, TYPED), [t for step in steps[:2] for t in step[1]])
+        self.assertEqual(self.js(session, "document.querySelector('.step-dialogue.current').textContent"),
+                         steps[1][2])
+        self.assert_nothing_foreign(session, page.parent)
+
+    def test_cut_broken_and_large_files(self):
+        """A file cut mid-step shows its finished steps; a file that is no pictures file is
+        said; a long session opens at its first step and reaches its last."""
+        whole = pictures_file(booth_steps(["AB1", "AB2", "AB3"]))
+        cut = whole[:whole.index("// step 3")] + "// step 3: 1 IN\n//|1\ndigraph \"step 3\" {\n"
+        session, _ = self.film(cut)
+        self.assertEqual(self.shown(session), "step 0 of 2")
+        session, _ = self.film("<html>not a film</html>\n")
+        self.wait(session, STATE + ".failure.includes('cannot be played')", "the bad file said")
+        many = booth_steps([f"AB{number:04d}" for number in range(2000)])
+        session, page = self.film(pictures_file(many))
+        self.assertLess(page.stat().st_size, 1 << 20)
+        self.assertEqual(self.shown(session), "step 0 of 2001")
+        self.browser.press(session, "End", 35)
+        self.assertEqual(self.state(session)["counter"], "step 2001 of 2001")
+        self.assertEqual(self.js(session, TYPED)[-3:], ["1", "AB1999", "0"])
+        self.wait(session, STATE + ".picture > 0", "the last picture")
+
+
+if __name__ == "__main__":
+    unittest.main()
