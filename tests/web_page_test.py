@@ -50,7 +50,7 @@ TYPED = 'Array.from(document.querySelectorAll("#dialogue kbd.typed:not([hidden] 
 
 # Elements the page's scripts make in the dialogue; anything else came from the text.
 FOREIGN = ('Array.from(document.querySelectorAll("#dialogue *"))'
-           '.filter((e) => !e.matches("kbd.typed, span.step-dialogue, span.error, span.ended")).length')
+           '.filter((e) => !e.matches("kbd.typed, span.step-dialogue, span.error, span.ended, button.earlier")).length')
 
 STATE = """(() => ({
   status: document.getElementById("status").textContent,

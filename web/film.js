@@ -4,6 +4,9 @@
 
 (function (S) {
     const FRAGMENT = /^#step-(\d+)$/;
+    // The dialogue shown goes back this many steps from the shown one, so that a step
+    // costs the same however long the session; the rest is one click away.
+    const WINDOW = 150;
 
     class Film {
         constructor(ui, program, steps) {
@@ -11,9 +14,20 @@
             this.program = program;
             this.steps = steps;
             this.blocks = [];        // each step's dialogue, made when first shown
-            this.shownUpTo = -1;     // the blocks 0..shownUpTo are visible
+            this.shown = [0, -1];    // the blocks shown, first and last
+            this.reach = WINDOW;     // how many steps' dialogue before the shown step's
             this.current = -1;
             this.dialogue = new S.DialoguePane(ui.dialogue);
+            this.earlier = S.element("button", "earlier");
+            this.earlier.type = "button";
+            this.earlier.hidden = true;
+            this.earlier.addEventListener("click", () => {
+                this.reach = Infinity;
+                const index = this.current;
+                this.current = -1;
+                this.show(index);
+            });
+            ui.dialogue.append(this.earlier);
             this.picture = new S.PicturePane(ui.picture, ui.caption);
             this.controls = new S.StepControls(ui.steps, (index) => this.go(index));
             this.controls.add(steps);
@@ -52,9 +66,13 @@
             if (index === this.current) return;
             const step = this.steps[index];
             this.block(index);
-            for (let i = this.shownUpTo + 1; i <= index; i += 1) this.blocks[i].hidden = false;
-            for (let i = index + 1; i <= this.shownUpTo; i += 1) this.blocks[i].hidden = true;
-            this.shownUpTo = index;
+            const first = Math.max(0, index - this.reach);
+            const [oldFirst, oldLast] = this.shown;
+            for (let i = oldFirst; i <= oldLast; i += 1) if (i < first || i > index) this.blocks[i].hidden = true;
+            for (let i = first; i <= index; i += 1) if (i < oldFirst || i > oldLast) this.blocks[i].hidden = false;
+            this.shown = [first, index];
+            this.earlier.hidden = first === 0;
+            this.earlier.textContent = `⋯ the dialogue of steps 0 to ${first - 1}: show it`;
             if (this.current >= 0) this.blocks[this.current].classList.remove("current");
             const block = this.blocks[index];
             block.classList.add("current");
@@ -81,7 +99,6 @@
 
     // Plays the film packed in `element`; a file that cannot be read is said in the page.
     S.playFilm = async function (element, ui) {
-        S.graphviz().catch(() => {});  // Graphviz starts while the film is read
         let film;
         try {
             const bytes = await S.unpack(element);
