@@ -46,6 +46,11 @@ TRANSCRIPT = """(() => {
   return out.join("");
 })()"""
 
+# Each step's part of the dialogue, as the page splits it, without the page's notes.
+BLOCKS = """Array.from(document.querySelectorAll("#dialogue span.step-dialogue"), (block) =>
+  Array.from(block.childNodes).filter((n) => !(n.matches && n.matches("span.error, span.ended")))
+       .map((n) => n.textContent).join(""))"""
+
 TYPED = 'Array.from(document.querySelectorAll("#dialogue kbd.typed:not([hidden] *)"), (k) => k.textContent)'
 
 # Elements the page's scripts make in the dialogue; anything else came from the text.
@@ -75,6 +80,19 @@ def run_alone(program, text):
             capture_output=True, text=True, check=True, timeout=120).stdout.strip()
         return (prefix.with_suffix(".out").read_bytes().decode(),
                 prefix.with_suffix(".pictures").read_bytes().decode(), int(status))
+
+
+def step_dialogues(pictures):
+    """Each step's dialogue in a pictures file's text."""
+    steps = []
+    for line in pictures.split("\n"):
+        if line.startswith("// step "):
+            steps.append("")
+        elif line.startswith("//|"):
+            steps[-1] += line[3:] + "\n"
+        elif line.startswith("//+"):
+            steps[-1] += line[3:]
+    return steps
 
 
 def pack_film(page, pictures):
@@ -226,6 +244,8 @@ class LiveTest(PageTest):
                     self.type(session, line)
                 dialogue, pictures, status = run_alone(program, "".join(line + "\n" for line in lines))
                 self.assertEqual(self.js(session, TRANSCRIPT), dialogue)
+                parts = step_dialogues(pictures)
+                self.assertEqual(self.js(session, BLOCKS)[:len(parts)], parts)
                 self.assertEqual(self.js(session, TYPED), " ".join(lines).split())
                 state = self.state(session)
                 self.assertEqual(state["steps"], pictures.count("\n// step "))
@@ -236,7 +256,7 @@ class LiveTest(PageTest):
 
     def test_end_of_input_and_going_back(self):
         """The end-of-input button ends the program as Ctrl-D does; an earlier step can be
-        shown, with the keys, while the dialogue stays whole."""
+        shown, with the keys, its part of the dialogue marked, and the newest again."""
         session = self.start("unitcharge")
         lines = ["1 3 Rossi", "1 1 Bianchi", "2"]
         for line in lines:
@@ -251,7 +271,12 @@ class LiveTest(PageTest):
         self.browser.press(session, "Home", 36)
         self.browser.press(session, "ArrowRight", 39)
         self.assertEqual(self.state(session)["counter"], f"step 1 of {last}")
+        self.assertEqual(self.js(session, "document.querySelector('.step-dialogue.current').textContent"),
+                         step_dialogues(pictures)[1])
         self.assertEqual(self.js(session, TRANSCRIPT), dialogue)
+        self.js(session, "document.getElementById('latest').click()")
+        self.assertEqual(self.state(session)["counter"], f"step {last} of {last}")
+        self.assertIsNone(self.js(session, "document.querySelector('.step-dialogue.current')"))
 
     def test_unknown_and_missing_programs(self):
         """A name that is no program shows the list with a word on it; a program whose script

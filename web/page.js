@@ -55,6 +55,26 @@
         status.hidden = false;
 
         const dialogue = new S.DialoguePane(ui.dialogue);
+        // Each step's part of the dialogue in its own block, as in a film, so that an earlier
+        // step can be pointed at. The steps' dialogues, in order, are the dialogue itself, so
+        // their lengths say where one step's part ends and the next one's begins.
+        const blocks = [dialogue.newBlock()];
+        const ends = [];   // where each known step's part ends, in characters
+        let written = 0;   // characters of dialogue so far
+        function place(text, typed) {
+            while (text) {
+                const end = ends[blocks.length - 1];
+                if (end !== undefined && written >= end) {
+                    blocks.push(dialogue.newBlock());
+                    continue;
+                }
+                const piece = end === undefined ? text : text.slice(0, end - written);
+                if (typed) dialogue.typed(piece);
+                else dialogue.text(piece);
+                written += piece.length;
+                text = text.slice(piece.length);
+            }
+        }
         const picture = new S.PicturePane(ui.picture, ui.caption);
         picture.clear("The structures appear here after the start-up.");
         const steps = [];
@@ -63,11 +83,20 @@
             following = index === steps.length - 1;
             show(index);
         });
+        let marked = null;  // the block of the step the user went back to
         function show(index) {
             const step = steps[index];
             controls.mark(index);
             picture.show(step, `step ${step.number} · ${step.name}`);
             latest.hidden = following;
+            if (marked) marked.classList.remove("current");
+            marked = following ? null : blocks[index] || null;
+            if (marked) {
+                marked.classList.add("current");
+                const pane = ui.dialogue;
+                const rects = marked.getClientRects();
+                if (rects.length) pane.scrollTop += rects[0].top - pane.getBoundingClientRect().top - 8;
+            }
         }
         latest.addEventListener("click", () => {
             following = true;
@@ -107,12 +136,13 @@
         }
 
         player = new S.Player(name, {
-            output: (text) => follow(() => dialogue.text(text)),
-            typed: (token) => follow(() => dialogue.typed(token)),
+            output: (text) => follow(() => place(text, false)),
+            typed: (token) => follow(() => place(token, true)),
             error: (text) => {
                 if (text) follow(() => dialogue.note(text, "error"));
             },
             steps(added) {
+                for (const step of added) ends.push((ends.length ? ends[ends.length - 1] : 0) + step.dialogue.length);
                 steps.push(...added);
                 controls.add(added);
                 if (following) show(steps.length - 1);

@@ -80,8 +80,8 @@
             into.append(element("kbd", "typed", S.visible(token)));
         }
 
-        note(text, className) {
-            this.pane.append(element("span", className, text));
+        note(text, className, into = this.block) {
+            into.append(element("span", className, S.visible(text)));
         }
 
         scrollToEnd() {
