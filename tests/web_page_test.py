@@ -332,12 +332,19 @@ class FilmTest(PageTest):
         self.assert_nothing_foreign(session, page.parent)
 
     def test_cut_broken_and_large_files(self):
-        """A file cut mid-step shows its finished steps; a file that is no pictures file is
-        said; a long session opens at its first step and reaches its last."""
+        """A file cut mid-step shows its finished steps; a graph Graphviz rejects is said and
+        the next one drawn; a file that is no pictures file is said; a long session opens
+        at its first step and reaches its last."""
         whole = pictures_file(booth_steps(["AB1", "AB2", "AB3"]))
         cut = whole[:whole.index("// step 3")] + "// step 3: 1 IN\n//|1\ndigraph \"step 3\" {\n"
         session, _ = self.film(cut)
         self.assertEqual(self.shown(session), "step 0 of 2")
+        broken = whole.replace('n [shape=box, label="targa AB2"];', 'n [shape=box, label="targa AB2" -> ;')
+        session, _ = self.film(broken, "#step-2")
+        self.wait(session, "!!document.querySelector('#picture .error')", "the bad graph said")
+        self.assertIn("step 2", self.js(session, "document.querySelector('#picture .error').textContent"))
+        self.browser.press(session, "ArrowRight", 39)
+        self.wait(session, STATE + ".picture > 0", "the next step drawn")
         session, _ = self.film("<html>not a film</html>\n")
         self.wait(session, STATE + ".failure.includes('cannot be played')", "the bad file said")
         many = booth_steps([f"AB{number:04d}" for number in range(2000)])
