@@ -216,6 +216,7 @@
                 return;
             }
             if (step !== this.wanted) return;  // a newer step's draw is on its way
+            if (this.cache.has(step.number)) return;  // shown from the cache meanwhile
             let url;
             try {
                 const svg = viz.renderString(step.dot, {format: "svg"});
