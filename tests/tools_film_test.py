@@ -570,15 +570,17 @@ class LongSessionTest(Workspace):
 
 # ------------------------------------------------------------------ the browser
 # The film of the real page (web/, as the build gathers it), played in Chromium.
-# What is read: #steps' buttons (data-step, aria-current="step" on the shown
+# What is read: #step-list' buttons (data-step, aria-current="step" on the shown
 # one), the dialogue pane's blocks (.step-dialogue, the shown one .current, the
 # ones after it hidden; typed tokens as kbd.typed), the picture pane's <img>
 # (a blob: URL of Graphviz's SVG), the caption, the slider and the counter.
 
 WAIT = """async function waitFor(test, what) {
+  const failure = document.getElementById("failure");
   for (let i = 0; i < 1000; i++) {
     const value = test();
     if (value) return value;
+    if (!failure.hidden) throw new Error("the page says: " + failure.textContent);
     await new Promise(done => setTimeout(done, 10));
   }
   throw new Error("waited in vain for " + what);
@@ -587,7 +589,7 @@ WAIT = """async function waitFor(test, what) {
 
 # What a user sees once the shown step's picture is drawn.
 STATE = "(async () => {" + WAIT + """
-  const list = document.getElementById("steps");
+  const list = document.getElementById("step-list");
   const shown = await waitFor(() => list.querySelector('[aria-current="step"]'), "a shown step");
   const number = Number(shown.dataset.step);
   const picture = document.getElementById("picture");
@@ -619,7 +621,8 @@ STATE = "(async () => {" + WAIT + """
 
 EVERY_STEP = "(async () => {" + WAIT + """
   const picture = document.getElementById("picture"), seen = [];
-  for (const button of document.querySelectorAll("#steps button[data-step]")) {
+  await waitFor(() => document.querySelector('#step-list [aria-current="step"]'), "a shown step");
+  for (const button of document.querySelectorAll("#step-list button[data-step]")) {
     button.click();
     const number = button.dataset.step;
     const image = await waitFor(() => {
@@ -694,10 +697,13 @@ class BrowserTest(unittest.TestCase):
     def state(self, session):
         return self.browser.evaluate(session, STATE)
 
-    def assert_step(self, state, number):
+    def assert_step(self, state, number, fragment=None):
+        """Step `number` shown; the address holds `fragment`, by default the step's
+        own (a film opened without one, or with one naming no step, keeps it)."""
         name, tokens, dialogue, _ = self.steps[number]
+        fragment = f"#step-{number}" if fragment is None else fragment
         self.assertEqual((state["hash"], state["number"], state["marked"], state["slider"]),
-                         (f"#step-{number}", number, 1, number))
+                         (fragment, number, 1, number))
         self.assertEqual(state["counter"], f"step {number} of {len(self.steps) - 1}")
         self.assertEqual(state["src"], "blob:")
         self.assertGreater(state["width"], 0)
@@ -712,7 +718,7 @@ class BrowserTest(unittest.TestCase):
 
     def test_first_step_at_once_then_the_keys(self):
         session = self.open()
-        self.assert_step(self.state(session), 0)
+        self.assert_step(self.state(session), 0, "")
         for key, code, number in (("ArrowRight", 39, 1), ("ArrowRight", 39, 2), ("ArrowLeft", 37, 1),
                                   ("End", 35, len(self.steps) - 1),
                                   ("ArrowRight", 39, len(self.steps) - 1),  # nothing after the last
@@ -727,19 +733,19 @@ class BrowserTest(unittest.TestCase):
                 self.assert_step(self.state(self.open(f"#step-{number}")), number)
         for fragment in ("#step-99999", "#step--1", "#step-", "#nonsense", "#step-1x"):
             with self.subTest(opened=fragment):
-                self.assert_step(self.state(self.open(fragment)), 0)
+                self.assert_step(self.state(self.open(fragment)), 0, fragment)
         session = self.open()
         for fragment, number in (("#step-7", 7), ("#step-3", 3), ("#garbage", 0)):
             with self.subTest(edited=fragment):
                 self.browser.evaluate(session, f'location.hash = "{fragment}"')
                 self.browser.evaluate(session, "new Promise(done => setTimeout(done, 50))")
-                self.assert_step(self.state(session), number)
+                self.assert_step(self.state(session), number, fragment)
         with self.subTest("a step in the list"):
-            self.browser.evaluate(session, 'document.querySelector("#steps [data-step=\\"12\\"]").click()')
+            self.browser.evaluate(session, 'document.querySelector("#step-list [data-step=\\"12\\"]").click()')
             self.assert_step(self.state(session), 12)
 
     def test_every_step_drawn(self):
-        session = self.open()
+        session = self.open("#step-0")
         seen = self.browser.evaluate(session, EVERY_STEP)
         self.assertEqual([(hash_, src) for hash_, src, _ in seen],
                          [(f"#step-{number}", "blob:") for number in range(len(self.steps))])
