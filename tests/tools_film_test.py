@@ -613,7 +613,9 @@ STATE = "(async () => {" + WAIT + """
     current: current.textContent, currentIndex: blocks.indexOf(current),
     typed: [...current.querySelectorAll("kbd.typed")].map(kbd => kbd.textContent),
     inView: last.bottom <= box.bottom + 1 && last.top >= box.top - 1,
-    foreign: dialogue.querySelectorAll("*:not(span):not(kbd)").length,
+    foreign: dialogue.querySelectorAll("*:not(span):not(kbd)").length
+      + list.querySelectorAll("*:not(li):not(button):not(span)").length
+      + document.getElementById("caption").children.length,
     errors: document.querySelectorAll(".error").length,
     scripts: document.scripts.length, images: document.images.length,
   };
