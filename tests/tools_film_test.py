@@ -754,6 +754,29 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(all(width > 0 for _, _, width in seen))
         self.assert_step(self.state(session), len(self.steps) - 1)
 
+    def test_a_graph_graphviz_rejects_is_said_at_its_step(self):
+        steps = [("start-up", [], "ciao\n", ["a -> b;"]), ("choice 1", ["1"], "1\n", ["a -> ;"]),
+                 ("end", ["0"], "0\n", ["c -> d;"])]
+        source = self.folder / "rejected.dot"
+        source.write_text(pictures_text(steps), encoding="utf-8")
+        result = run_film(source, "-o", self.folder / "rejected.html", "--page", PAGE)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        session = self.browser.open((self.folder / "rejected.html").as_uri() + "#step-1")
+        self.addCleanup(self.browser.close_tab, session)
+        said = self.browser.evaluate(session, "(async () => {" + WAIT + """
+          const picture = document.getElementById("picture");
+          const note = await waitFor(() => picture.querySelector(".error"), "the step's error");
+          return [note.textContent, picture.querySelectorAll("img").length];
+        })()""")
+        self.assertIn("step 1", said[0])
+        self.assertIn("syntax error", said[0])
+        self.assertEqual(said[1], 0)
+        # The steps around it are drawn.
+        for key, code, number in (("ArrowRight", 39, 2), ("Home", 36, 0)):
+            self.browser.press(session, key, code)
+            state = self.state(session)
+            self.assertEqual((state["number"], state["src"], state["errors"]), (number, "blob:", 0))
+
     def test_screenshots(self):
         keep = os.environ.get("SWITCHSIM_FILM_SCREENSHOTS")
         for width, height in ((1400, 900), (1024, 768)):
