@@ -570,10 +570,11 @@ class LongSessionTest(Workspace):
 
 # ------------------------------------------------------------------ the browser
 # The film of the real page (web/, as the build gathers it), played in Chromium.
-# What is read: #step-list' buttons (data-step, aria-current="step" on the shown
-# one), the dialogue pane's blocks (.step-dialogue, the shown one .current, the
-# ones after it hidden; typed tokens as kbd.typed), the picture pane's <img>
-# (a blob: URL of Graphviz's SVG), the caption, the slider and the counter.
+# What is read: #step-list's buttons (data-step, aria-current="step" on the
+# shown one), the dialogue pane's blocks (.step-dialogue, the shown one
+# .current, the ones after it hidden; typed tokens as kbd.typed, nothing else
+# in them), the picture pane's <img> (a blob: URL of Graphviz's SVG), #failure,
+# the slider and the counter.
 
 WAIT = """async function waitFor(test, what) {
   const failure = document.getElementById("failure");
@@ -613,7 +614,7 @@ STATE = "(async () => {" + WAIT + """
     current: current.textContent, currentIndex: blocks.indexOf(current),
     typed: [...current.querySelectorAll("kbd.typed")].map(kbd => kbd.textContent),
     inView: last.bottom <= box.bottom + 1 && last.top >= box.top - 1,
-    foreign: dialogue.querySelectorAll("*:not(span):not(kbd)").length
+    foreign: dialogue.querySelectorAll(".step-dialogue *:not(kbd)").length
       + list.querySelectorAll("*:not(li):not(button):not(span)").length
       + document.getElementById("caption").children.length,
     errors: document.querySelectorAll(".error").length,
