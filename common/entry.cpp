@@ -1,7 +1,6 @@
 // The command line, the terminal, and the wiring of standard input and output.
 #include "entry.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "held_frees.h"
 #include "system_io.h"
 #include "watch.h"
 
@@ -194,8 +194,8 @@ std::optional<int> read_command_line(int argc, char** argv, const About& about, 
 // at a UTF-8 terminal, unless an option chose for every stream; a last
 // newline at a terminal.
 void fit_to_streams(CommandLine& line, WatchOptions& watching) {
-    const bool input_terminal = isatty(STDIN_FILENO) == 1;
-    const bool output_terminal = isatty(STDOUT_FILENO) == 1;
+    const bool input_terminal = system_isatty(STDIN_FILENO) == 1;
+    const bool output_terminal = system_isatty(STDOUT_FILENO) == 1;
     bool utf8_locale = false;
     if (line.encoding == Encoding::TERMINAL) {
         utf8_locale = (input_terminal || output_terminal || line.show) && locale_is_utf8();
@@ -248,7 +248,7 @@ int run_program_main(int argc, char** argv, const About& about, RunFunction run)
     if (line.show) watching.show_fd = STDERR_FILENO;
     int pictures_fd = -1;
     if (line.pictures != nullptr) {
-        pictures_fd = ::open(line.pictures, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        pictures_fd = system_create(line.pictures);
         if (pictures_fd < 0) {
             write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" + line.pictures +
                                           "': " + std::strerror(errno) + "\n");
@@ -260,9 +260,12 @@ int run_program_main(int argc, char** argv, const About& about, RunFunction run)
     std::unique_ptr<Watch> watch;
     if (line.show || pictures_fd >= 0) watch = std::make_unique<Watch>(std::move(watching));
 
+    hold_frees(watch != nullptr);  // so that the marks are the same whatever the allocator
     const int status = run_dialogue(about, run, line.console, watch.get());
+    hold_frees(false);
+    release_held_frees();
     watch.reset();  // the last pictures out
-    if (pictures_fd >= 0) ::close(pictures_fd);
+    if (pictures_fd >= 0) system_close(pictures_fd);
     return status;
 }
 
@@ -273,3 +276,37 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
 }
 
 }  // namespace common
+
+// The programs' operator new and delete: the library's, malloc and free, but
+// that a freed block may be held while a watch marks the steps
+// (held_frees.h). Sanitizer builds keep their own, which find a use after
+// free at once; a held block would hide it until its release.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SWITCHSIM_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SWITCHSIM_SANITIZED
+#endif
+
+#if !defined(SWITCHSIM_SANITIZED)
+
+void* operator new(std::size_t size) {
+    for (;;) {  // the new-handler, if any, until it frees enough or gives up
+        if (void* block = std::malloc(std::max(size, common::HELD_BLOCK_MIN))) return block;
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) throw std::bad_alloc();
+        handler();
+    }
+}
+
+void operator delete(void* block) noexcept {
+    common::free_or_hold(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    common::free_or_hold(block);
+}
+
+#endif

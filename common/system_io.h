@@ -1,8 +1,10 @@
-// The console's two system calls, read and write, and where the echo of a
+// The system calls of the console and the entry: read, write, whether a
+// stream is a terminal, the pictures file's creation, and where the echo of a
 // typed token goes. Natively they are the system's own; the browser build
 // (web/page_io.cpp) hands the bytes to the page and waits there for a line.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -16,6 +18,18 @@ namespace common {
 ssize_t system_read(int fd, char* into, std::size_t room);
 // Hands the bytes to the page: the dialogue, the errors or the pictures, by `fd`.
 ssize_t system_write(int fd, const char* bytes, std::size_t count);
+// The page is a UTF-8 terminal, both ways.
+inline int system_isatty(int /*fd*/) {
+    return 1;
+}
+// The pictures go to the page as a stream of their own, whatever the name.
+inline constexpr int PICTURES_FD = 3;
+inline int system_create(const char* /*path*/) {
+    return PICTURES_FD;
+}
+inline int system_close(int /*fd*/) {
+    return 0;
+}
 // The page marks the tokens a user typed apart from what the program wrote:
 // their echo leaves on a descriptor of its own, in order with the dialogue.
 inline constexpr int ECHO_APART_FD = 4;
@@ -29,6 +43,16 @@ inline ssize_t system_read(int fd, char* into, std::size_t room) {
 }
 inline ssize_t system_write(int fd, const char* bytes, std::size_t count) {
     return ::write(fd, bytes, count);
+}
+inline int system_isatty(int fd) {
+    return ::isatty(fd);
+}
+// Opens `path` for writing, emptied first.
+inline int system_create(const char* path) {
+    return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+inline int system_close(int fd) {
+    return ::close(fd);
 }
 // Natively the echo is part of the dialogue's bytes.
 inline constexpr int ECHO_APART_FD = -1;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console.h"
+#include "held_frees.h"
 #include "system_io.h"
 
 namespace common {
@@ -130,6 +131,7 @@ void Watch::end(Console& console, Step::Kind kind, std::int32_t choice, std::str
     if (options_.marks) {
         mark_changes();
         remember();
+        release_held_frees();  // an address freed from here on was in no picture yet
     }
     if (check_) check_(picture_, step);
     if (options_.show_fd >= 0 && !show_failed_ && kind != Step::END) {

@@ -23,6 +23,7 @@ function(switchsim_web_program program)
     -sEXPORTED_RUNTIME_METHODS=callMain
     -sSINGLE_FILE=1
     -sENVIRONMENT=web,node
+    -sFILESYSTEM=0
     -sALLOW_MEMORY_GROWTH=1
     -sMAXIMUM_MEMORY=${SWITCHSIM_WEB_MEMORY_CEILING}
     -sABORTING_MALLOC=0)

@@ -7,9 +7,9 @@
 // the tokens it read, in order), OUT_PREFIX.err and OUT_PREFIX.pictures (every
 // other descriptor: the --pictures file), and prints the exit status.
 //
-// SWITCHSIM_CLOCK, when set, is the clock: "START STEP,STEP,..." makes each
-// reading of the time START plus the steps so far, taken in turn and round
-// again; the native side of a comparison uses the same readings.
+// SWITCHSIM_CLOCK, when set, is the clock: "START STEP,STEP,..." makes the
+// k-th reading of the time START plus the first k steps, taken in turn and
+// round again; the native side of a comparison reads the same clock.
 "use strict";
 
 const fs = require("fs");
@@ -24,10 +24,9 @@ if (process.env.SWITCHSIM_CLOCK) {
     let reading = Number(start);
     let next = 0;
     Date.now = () => {
-        const now = reading;
         reading += pattern[next];
         next = (next + 1) % pattern.length;
-        return now * 1000;
+        return reading * 1000;
     };
 }
 
