@@ -1,6 +1,7 @@
 // The edges every program shares, tried on the real tollgate: the command
 // line, a UTF-8 terminal, the last line at a terminal, a reader that goes
 // away, and the pictures (--show, --pictures).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -482,6 +483,57 @@ TEST_F(Entry, APicturesFileHoldsEveryStepWithItsDialogue) {
         }
     }
     if (!dot) GTEST_SKIP() << "Graphviz dot is not installed: the graphs were not drawn";
+}
+
+// Counts the whole graphs of a pictures file: each ends with a line "}".
+std::size_t whole_graphs(const std::string& pictures) {
+    std::size_t graphs = 0;
+    for (std::size_t at = pictures.find("\n}\n"); at != std::string::npos;
+         at = pictures.find("\n}\n", at + 1)) {
+        ++graphs;
+    }
+    return graphs;
+}
+
+// A session typed by hand and ended by Ctrl-C, a closed window or a kill keeps
+// every step it finished: the file ends after the last one, as a whole file does.
+TEST_F(Entry, APicturesFileCutBySignalHoldsEveryFinishedStep) {
+    const TempDir dir;
+    const std::string file = dir / "p.dot";
+    for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGKILL}) {
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(input[0], STDIN_FILENO);
+            close(input[0]);
+            close(input[1]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            execl(PROGRAM.c_str(), PROGRAM.c_str(), "--pictures", file.c_str(), nullptr);
+            _exit(127);
+        }
+        close(input[0]);
+        // The start-up and three commands; the program then waits at the menu.
+        const std::string typed = STARTUP + "2 1 AB123CD\n3\n4\n";
+        ASSERT_EQ(write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        std::string pictures;
+        for (int waited = 0; waited < 500 && whole_graphs(pictures) < 4; ++waited) {
+            usleep(10000);
+            pictures = read_file(file);
+        }
+        kill(pid, signal_number);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        close(input[1]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+        pictures = read_file(file);
+        EXPECT_EQ(whole_graphs(pictures), 4u) << signal_number;
+        EXPECT_TRUE(pictures.starts_with("// switchsim pictures: tollgate\n")) << signal_number;
+        EXPECT_TRUE(pictures.ends_with("\n}\n")) << signal_number;
+        EXPECT_NE(pictures.find("// step 3: 4 VISUALIZZA LISTA CONDIVISA\n"), std::string::npos);
+    }
 }
 
 TEST_F(Entry, ShowDrawsAfterTheCommandsOutputInTheTerminalsEncoding) {
