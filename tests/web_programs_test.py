@@ -156,6 +156,26 @@ class Comparison(unittest.TestCase):
                                    ["--bogus", "--pictures"])]
         self.compare_all(cases)
 
+    def test_running_out_of_memory_is_said_and_fails(self):
+        """callswitch built with a 20 MiB ceiling, its queue filled past it: the
+        dialogue so far, "out of memory" and status 1, as natively; never a crash."""
+        program = WASM.parent / "test-programs" / "callswitch_small_memory.js"
+        if not program.exists():
+            self.skipTest("the browser build has no callswitch_small_memory")
+        session = b"7201 3100 4200 0012 55\n" + b"2 1 7201 0612345\n" * 1_000_000 + b"0\n"
+        source = self.scratch / "memory.in"
+        source.write_bytes(session)
+        prefix = self.scratch / "memory"
+        done = subprocess.run([NODE, RUNNER, program, source, prefix], capture_output=True,
+                              env=dict(os.environ, SWITCHSIM_PIECE="65536"), timeout=600)
+        self.assertEqual(done.stdout.split()[-1:], [b"1"], done.stderr[-2000:])
+        self.assertEqual(Path(f"{prefix}.err").read_bytes(), b"callswitch: out of memory\n")
+        native = subprocess.run([BIN / "callswitch"], input=session, capture_output=True,
+                                timeout=300).stdout
+        dialogue = Path(f"{prefix}.out").read_bytes()
+        self.assertTrue(native.startswith(dialogue.removesuffix(b"\n")), "not the native dialogue")
+        self.assertLess(len(dialogue), len(native) // 2, "the queue never filled the memory")
+
     def test_tollgate_speeds_where_binary128_differs(self):
         """Each (distance, seconds) pair: enters at barrier 2, leaves declaring barrier 0
         `distance` km away, charged `seconds` later (the clock's third reading)."""

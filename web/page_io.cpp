@@ -6,9 +6,39 @@
 // while the page goes on.
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "system_io.h"
 
 namespace {
+
+// Room kept for what a program that has filled its memory still needs.
+//
+// At each wait Asyncify allocates a block for the waiting program's stack,
+// and frees it when the wait ends: its room is kept from the start and handed
+// over for each wait, so that the wait never finds the memory full.
+//
+// Throwing std::bad_alloc allocates the exception in the same memory, and
+// this run-time library has no reserve for it: the new-handler frees some
+// room first, then throws, and the program says it ran out of memory, as it
+// does natively.
+constexpr std::size_t WAIT_ROOM = 12 + SWITCHSIM_WAIT_STACK;  // Asyncify's header, the stack
+constexpr std::size_t EXCEPTION_ROOM = 4096;
+
+struct KeptRoom {
+    void* wait = std::malloc(WAIT_ROOM);
+    void* exception = std::malloc(EXCEPTION_ROOM);
+    KeptRoom() { std::set_new_handler(out_of_memory); }
+    [[noreturn]] static void out_of_memory();
+};
+KeptRoom kept;
+
+void KeptRoom::out_of_memory() {
+    std::free(kept.exception);
+    kept.exception = nullptr;
+    throw std::bad_alloc();
+}
 
 // clang-format off
 EM_ASYNC_JS(int, page_read, (char* into, int room), {
@@ -27,7 +57,11 @@ EM_JS(void, page_write, (int fd, const char* bytes, int count), {
 namespace common {
 
 ssize_t system_read(int /*fd*/, char* into, std::size_t room) {
-    return page_read(into, static_cast<int>(room));
+    std::free(kept.wait);
+    const int got = page_read(into, static_cast<int>(room));
+    kept.wait = std::malloc(WAIT_ROOM);  // Asyncify's block is free again: taken back
+    if (kept.wait == nullptr) KeptRoom::out_of_memory();
+    return got;
 }
 
 ssize_t system_write(int fd, const char* bytes, std::size_t count) {

@@ -62,8 +62,7 @@ SwitchsimProgram({
     switchsim,
     arguments: args,
     onExit: finish,
-    print: (text) => err.push(Buffer.from(text + "\n")),
-    printErr: (text) => err.push(Buffer.from(text + "\n")),
+    onAbort: (what) => err.push(Buffer.from(`aborted: ${what}\n`)),
 }).then((module) => {
     module.callMain(args);
 });
