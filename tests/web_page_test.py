@@ -25,7 +25,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent / "web"))
 from devtools import CHROMIUM, DevTools  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
-PAGE = Path(os.environ.get("SWITCHSIM_WEB_DIR", ROOT / "build" / "wasm" / "web"))
+PAGE = Path(os.environ.get("SWITCHSIM_WEB_DIR", ROOT / "build" / "wasm" / "web")).resolve()
 RUNNER = ROOT / "tests" / "web" / "run_program.js"
 NODE = shutil.which("node")
 
@@ -249,7 +249,7 @@ class LiveTest(PageTest):
                 self.assertEqual(self.js(session, TYPED), " ".join(lines).split())
                 state = self.state(session)
                 self.assertEqual(state["steps"], pictures.count("\n// step "))
-                self.assertIn(f"ended with exit status {status}", state["status"])
+                self.assertIn(f"ended: exit status {status}", state["status"])
                 self.assertFalse(state["open"])
                 self.wait(session, STATE + ".picture > 0", "the last step's picture")
                 self.assert_nothing_foreign(session, PAGE)

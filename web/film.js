@@ -28,11 +28,14 @@
                 this.show(index);
             });
             ui.dialogue.append(this.earlier);
-            this.picture = new S.PicturePane(ui.picture, ui.caption);
+            this.picture = new S.PicturePane(ui.picture);
             this.controls = new S.StepControls(ui.steps, (index) => this.go(index));
             this.controls.add(steps);
             window.addEventListener("hashchange", () => this.show(this.fromAddress()));
-            document.addEventListener("keydown", (event) => this.controls.key(event));
+            document.addEventListener("keydown", (event) => {
+                this.controls.key(event);
+                this.picture.key(event);
+            });
             this.show(this.fromAddress());
         }
 
@@ -78,7 +81,7 @@
             block.classList.add("current");
             this.current = index;
             this.controls.mark(index);
-            this.picture.show(step, `step ${step.number} · ${step.name}`);
+            this.picture.show(step);
             this.scrollTo(block);
         }
 
@@ -99,9 +102,9 @@
 
     // Plays the film packed in `element`; a file that cannot be read is said in the page.
     S.playFilm = async function (element, ui) {
-        let film;
+        let film, bytes;
         try {
-            const bytes = await S.unpack(element);
+            bytes = await S.unpack(element);
             film = S.parsePictures(new TextDecoder("utf-8").decode(bytes));
             if (film.steps.length === 0) throw new Error("no finished step");
         } catch (error) {
@@ -109,6 +112,8 @@
             return null;
         }
         ui.title(film.program, "film");
+        const base = /^[A-Za-z0-9_-]{1,40}$/.test(film.program) ? film.program : "switchsim";
+        ui.offer("download-pictures", `${base}-session.dot`, () => [bytes]);
         return new Film(ui, film.program, film.steps);
     };
 })(window.Switchsim);

@@ -7,8 +7,16 @@
 
     const ui = {
         dialogue: byId("dialogue"),
-        picture: byId("picture"),
-        caption: byId("caption"),
+        picture: {
+            pane: byId("picture"),
+            caption: byId("caption"),
+            zoomIn: byId("zoom-in"),
+            zoomOut: byId("zoom-out"),
+            fit: byId("zoom-fit"),
+            actual: byId("zoom-actual"),
+            level: byId("zoom-level"),
+            present: byId("present"),
+        },
         steps: {
             list: byId("step-list"),
             previous: byId("previous"),
@@ -26,17 +34,25 @@
             failure.textContent = text;
             failure.hidden = false;
         },
+        // A download offered in the bar: `bytes()` gives its parts when it is clicked.
+        offer(id, name, bytes) {
+            const button = byId(id);
+            button.hidden = false;
+            byId("downloads").hidden = false;
+            button.addEventListener("click", () => S.save(name, bytes()));
+        },
     };
 
+    // Whatever the page's own code throws is said, so that the page never just stops.
+    window.addEventListener("error", (event) => {
+        if (/^ResizeObserver loop/.test(event.message)) return;  // the browser's notice, no fault
+        ui.fail(`The page hit an error: ${event.message || event.error}`);
+    });
+
+    // The programs, as the list in the page names them.
+    const programs = () => Array.from(document.querySelectorAll("#programs a"), (a) => a.textContent);
+
     function chooser() {
-        const list = byId("programs");
-        for (const [name, what] of S.PROGRAMS) {
-            const link = S.element("a", "program-name", name);
-            link.href = `?program=${name}`;
-            const item = S.element("li");
-            item.append(link, S.element("span", "program-what", what));
-            list.append(item);
-        }
         byId("chooser").hidden = false;
     }
 
@@ -45,12 +61,14 @@
     function live(name) {
         ui.title(name, "live");
         byId("workspace").hidden = false;
+        byId("back").hidden = false;
         const form = byId("input-form");
         const line = byId("input-line");
         const send = byId("send");
         const endInput = byId("end-input");
         const status = byId("status");
         const latest = byId("latest");
+        const restart = byId("restart");
         form.hidden = false;
         status.hidden = false;
 
@@ -75,7 +93,7 @@
                 text = text.slice(piece.length);
             }
         }
-        const picture = new S.PicturePane(ui.picture, ui.caption);
+        const picture = new S.PicturePane(ui.picture);
         picture.clear("The structures appear here after the start-up.");
         const steps = [];
         let following = true;
@@ -87,7 +105,7 @@
         function show(index) {
             const step = steps[index];
             controls.mark(index);
-            picture.show(step, `step ${step.number} · ${step.name}`);
+            picture.show(step);
             latest.hidden = following;
             if (marked) marked.classList.remove("current");
             marked = following ? null : blocks[index] || null;
@@ -113,6 +131,7 @@
         let player = null;
         const history = [];
         let recalled = 0;
+        let lastError = "";  // the program's last error line, said with its exit status
 
         function setState(state, detail) {
             const open = state === "waiting" || state === "running";
@@ -121,25 +140,40 @@
             endInput.disabled = !open;
             status.className = `status ${state}`;
             const unread = player ? player.unread().trim() : "";
+            const why = detail === 1 && lastError ? `: ${lastError}` : detail === 2 ? ": a bad option" : "";
             const texts = {
                 loading: `loading ${name}…`,
-                running: unread ? `running; not read yet: ${unread}` : "running…",
+                running: unread ? `running; not read yet: ${S.visible(unread)}` : "running…",
                 waiting: "waiting for your answer: type it and press Enter",
-                ended: `${name} ended with exit status ${detail}` +
-                    (detail === 0 ? "" : detail === 1 ? " (out of memory or lost output)" : ""),
-                failed: detail,
+                ended: `${name} ended: exit status ${detail}${why}. “Run again” starts it anew.`,
+                failed: `${detail}. “Run again” starts it anew.`,
             };
             status.textContent = texts[state];
             if (state === "waiting" && document.activeElement !== line) line.focus();
-            if (state === "ended") dialogue.note(`\n[${name} ended: exit status ${detail}]\n`, "ended");
-            if (state === "failed") ui.fail(detail);
+            if (state === "ended") {
+                follow(() => dialogue.note(`\n[${name} ended: exit status ${detail}]\n`, "ended"));
+                restart.focus();
+            }
+            if (state === "failed") {
+                ui.fail(detail);
+                restart.focus();
+            }
+            restart.classList.toggle("primary", state === "ended" || state === "failed");
         }
 
         player = new S.Player(name, {
             output: (text) => follow(() => place(text, false)),
             typed: (token) => follow(() => place(token, true)),
             error: (text) => {
-                if (text) follow(() => dialogue.note(text, "error"));
+                if (!text) return;
+                const lines = text.split("\n").filter((piece) => piece.trim());
+                if (lines.length) lastError = S.visible(lines[lines.length - 1]);
+                follow(() => dialogue.note(text, "error"));
+            },
+            fault: (error) => {
+                const what = `The page could not show part of the output: ${error && error.message || error}`;
+                ui.fail(what);
+                dialogue.note(`\n[${what}]\n`, "error");
             },
             steps(added) {
                 for (const step of added) ends.push((ends.length ? ends[ends.length - 1] : 0) + step.dialogue.length);
@@ -175,8 +209,13 @@
             }
         });
         endInput.addEventListener("click", () => player.endInput());
-        byId("restart").addEventListener("click", () => window.location.reload());
-        document.addEventListener("keydown", (event) => controls.key(event));
+        restart.addEventListener("click", () => window.location.reload());
+        document.addEventListener("keydown", (event) => {
+            controls.key(event);
+            picture.key(event);
+        });
+        ui.offer("download-pictures", `${name}-session.dot`, () => player.picturesBytes);
+        ui.offer("download-input", `${name}-input.txt`, () => player.sent);
         player.start();
     }
 
@@ -192,7 +231,7 @@
         const packed = byId("switchsim-film");
         const wanted = new URLSearchParams(window.location.search).get("program");
         if (packed) film(packed);
-        else if (wanted && S.PROGRAMS.some(([name]) => name === wanted)) live(wanted);
+        else if (wanted && programs().includes(wanted)) live(wanted);
         else {
             if (wanted) ui.fail(`There is no program called “${wanted}”; these are the ten.`);
             chooser();

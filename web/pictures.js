@@ -7,7 +7,8 @@ window.Switchsim = window.Switchsim || {};
 
 (function (S) {
     const HEADER = "// switchsim pictures: ";
-    const STEP = /^\/\/ step (\d+)(?:: ?(.*))?$/;
+    // The name may hold any character typed but the new line, U+2028 and U+2029 too.
+    const STEP = /^\/\/ step (\d+)(?:: ?(.*))?$/s;
 
     // Reads pictures text given in pieces of any size; `push` returns the steps that the
     // piece finished. A step is finished when its graph closes (a line "}" alone), so a
@@ -135,6 +136,15 @@ window.Switchsim = window.Switchsim || {};
             (c) => String.fromCharCode(c === "\u007f" ? 0x2421 : 0x2400 + c.charCodeAt(0)));
     }
 
+    // An SVG text that XML accepts: Graphviz copies a label's control characters as they
+    // are, and an image of an SVG holding one is never drawn. They become their control
+    // pictures; U+FFFE and U+FFFF, which have none, the replacement character.
+    function xmlSafe(svg) {
+        // eslint-disable-next-line no-control-regex
+        return svg.replace(/[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]/g,
+            (c) => (c >= "\ufffe" ? "\ufffd" : String.fromCharCode(0x2400 + c.charCodeAt(0))));
+    }
+
     // The bytes of a packed element (<script type="application/octet-stream"
     // data-encoding="gzip+base64">), unpacked by the browser.
     async function unpack(element) {
@@ -152,5 +162,6 @@ window.Switchsim = window.Switchsim || {};
     S.parsePictures = parsePictures;
     S.markTokens = markTokens;
     S.visible = visible;
+    S.xmlSafe = xmlSafe;
     S.unpack = unpack;
 })(window.Switchsim);

@@ -3,26 +3,13 @@
 "use strict";
 
 (function (S) {
-    // The ten programs and what each simulates.
-    S.PROGRAMS = [
-        ["tollgate", "a motorway toll barrier: booth queues, vehicles in transit by plate, toll, speed and fine"],
-        ["callswitch", "a telephone switch: five subscribers, an IN queue, OUT queues A to D, unit charging"],
-        ["proctree", "a process dispatcher: ten input and output queues, an ordered doubly linked list, a selection tree"],
-        ["procstack", "the same dispatcher with a selection stack in place of the tree"],
-        ["learnbridge", "a learning bridge: ten ports, an address table that learns, forwarding and flooding"],
-        ["addrbook", "an address book kept in surname order, printed both ways"],
-        ["msgsend", "a message sender with a two-row routing table and three input queues"],
-        ["unitcharge", "charging units per service in four search trees"],
-        ["portpoll", "a queue poller filing requests into ten output lists by priority"],
-        ["codepoll", "a queue poller filing copies into one list by product code"],
-    ];
-
     const ARGUMENTS = ["--echo", "--utf8", "--pictures", "/pictures.dot"];
     const ECHO = 4;
 
-    // `events`: output(text), typed(token), error(text), steps([step]), state(name, detail).
-    // States: loading, running, waiting (for input), ended (detail: the exit status),
-    // failed (detail: why).
+    // `events`: output(text), typed(token), error(text), steps([step]), state(name, detail),
+    // fault(error): the page's own code threw while handling output, which is said and
+    // never reaches the program. States: loading, running, waiting (for input), ended
+    // (detail: the exit status), failed (detail: why).
     class Player {
         constructor(name, events) {
             this.name = name;
@@ -37,13 +24,28 @@
             this.picturesText = new TextDecoder("utf-8");
             this.pictures = new S.PicturesParser();
             this.encoder = new TextEncoder();
+            this.sent = [];                  // the bytes of each line sent, for the input's download
+            this.picturesBytes = [];         // the pictures stream as written, for its download
+        }
+
+        // Calls an event handler; what it throws is the page's fault, said, not the program's.
+        tell(name, ...values) {
+            try {
+                this.events[name](...values);
+            } catch (error) {
+                try {
+                    this.events.fault(error);
+                } catch {
+                    // nothing more can be said
+                }
+            }
         }
 
         setState(state, detail) {
             if (this.finished) return;
             this.state = state;
             if (state === "ended" || state === "failed") this.finished = true;
-            this.events.state(state, detail);
+            this.tell("state", state, detail);
         }
 
         start() {
@@ -75,11 +77,15 @@
                 arguments: ARGUMENTS,
                 onExit: (status) => this.exit(status),
                 onAbort: (what) => this.crash(String(what)),
-                print: (text) => player.events.error(text + "\n"),
-                printErr: (text) => player.events.error(text + "\n"),
+                print: (text) => player.tell("error", text + "\n"),
+                printErr: (text) => player.tell("error", text + "\n"),
             }).then((module) => {
                 this.setState("running");
-                module.callMain(ARGUMENTS);
+                try {
+                    module.callMain(ARGUMENTS);
+                } catch (error) {
+                    if (!error || error.name !== "ExitStatus") this.crash(error && error.message ? error.message : String(error));
+                }
             }, (error) => this.crash(error && error.message ? error.message : String(error)));
         }
 
@@ -111,6 +117,7 @@
         send(line) {
             if (this.finished || this.ended) return;
             const bytes = this.encoder.encode(line + "\n");
+            this.sent.push(bytes);
             const joined = new Uint8Array(this.input.length + bytes.length);
             joined.set(this.input);
             joined.set(bytes, this.input.length);
@@ -130,13 +137,16 @@
         }
 
         write(fd, bytes) {
-            if (fd === 1) this.events.output(this.output.decode(bytes, {stream: true}));
+            if (fd === 1) this.tell("output", this.output.decode(bytes, {stream: true}));
             else if (fd === ECHO) {
                 const text = new TextDecoder("utf-8").decode(bytes);
-                if (text === "\n") this.events.output(text);
-                else this.events.typed(text);
-            } else if (fd === 2) this.events.error(this.errors.decode(bytes, {stream: true}));
-            else this.stepsFrom(() => this.pictures.push(this.picturesText.decode(bytes, {stream: true})));
+                if (text === "\n") this.tell("output", text);
+                else this.tell("typed", text);
+            } else if (fd === 2) this.tell("error", this.errors.decode(bytes, {stream: true}));
+            else {
+                this.picturesBytes.push(bytes);
+                this.stepsFrom(() => this.pictures.push(this.picturesText.decode(bytes, {stream: true})));
+            }
         }
 
         stepsFrom(read) {
@@ -144,24 +154,24 @@
             try {
                 steps = read();
             } catch (error) {
-                this.events.error(`the pictures stream: ${error.message}\n`);
+                this.tell("error", `the pictures stream: ${error.message}\n`);
                 this.pictures = new S.PicturesParser();  // not read further
                 this.stepsFrom = () => {};
                 return;
             }
-            if (steps.length) this.events.steps(steps);
+            if (steps.length) this.tell("steps", steps);
         }
 
         exit(status) {
-            this.events.output(this.output.decode());
-            this.events.error(this.errors.decode());
+            this.tell("output", this.output.decode());
+            this.tell("error", this.errors.decode());
             this.stepsFrom(() => this.pictures.push(this.picturesText.decode()).concat(this.pictures.end()));
             this.reader = null;
             this.setState("ended", status);
         }
 
         crash(what) {
-            this.events.error(`${this.name} stopped: ${what}\n`);
+            this.tell("error", `${this.name} stopped: ${what}\n`);
             this.setState("failed", `the program stopped: ${what}`);
         }
     }

@@ -44,6 +44,19 @@
     }
     S.element = element;
 
+    // Offers `parts` (Uint8Arrays) to the user as the file `name`: a blob: link, clicked.
+    S.save = function (name, parts) {
+        const url = URL.createObjectURL(new Blob(parts, {type: "text/plain"}));
+        const link = element("a");
+        link.href = url;
+        link.download = name;
+        link.hidden = true;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+    };
+
     // The dialogue: text as the program wrote it, typed tokens marked apart. In a film each
     // step's part is its own block, so that the steps after the shown one can be hidden.
     class DialoguePane {
@@ -118,9 +131,10 @@
                 const button = element("button");
                 button.type = "button";
                 button.dataset.step = String(this.items.length);
+                const name = S.visible(step.name) || "step";
                 button.append(element("span", "step-number", String(step.number)),
-                    element("span", "step-name", step.name || "step"));
-                button.title = `step ${step.number}: ${step.name}`;
+                    element("span", "step-name", name));
+                button.title = `step ${step.number}: ${name}`;
                 item.append(button);
                 fragment.append(item);
                 this.items.push(button);
@@ -165,9 +179,7 @@
 
         // ←, →, Home and End, unless a text field or the slider has them.
         key(event) {
-            if (event.altKey || event.ctrlKey || event.metaKey) return;
-            const target = event.target;
-            if (target && (target.tagName === "INPUT" || target.tagName === "TEXTAREA")) return;
+            if (event.altKey || event.ctrlKey || event.metaKey || typing(event)) return;
             const moves = {ArrowLeft: this.current - 1, ArrowRight: this.current + 1, Home: 0, End: this.count - 1};
             if (!(event.key in moves)) return;
             event.preventDefault();
@@ -175,26 +187,91 @@
         }
     }
 
+    // The zoom levels the buttons and keys go through; the wheel goes between them.
+    const ZOOMS = [0.25, 0.33, 0.5, 0.67, 0.8, 1, 1.25, 1.5, 2, 3, 4, 6, 8];
+    const ZOOM_MIN = ZOOMS[0];
+    const ZOOM_MAX = ZOOMS[ZOOMS.length - 1];
+    // Fitting to the width never enlarges past this: a tiny picture's labels stay a size.
+    const FIT_MAX = 1.5;
+    // The size in pixels a label is read at, from the back of a room: zooming in from a
+    // picture fitted smaller goes at once to the zoom that gives its labels this size.
+    const READABLE = 12;
+
+    // The scale at which most of an SVG's text is READABLE pixels high (Graphviz writes
+    // sizes in points, 4/3 of a pixel at actual size).
+    function readableScale(svg) {
+        const counts = new Map();
+        for (const [, size] of svg.matchAll(/<text[^>]* font-size="([\d.]+)"/g)) {
+            counts.set(size, (counts.get(size) || 0) + 1);
+        }
+        let common = 14;
+        let most = 0;
+        for (const [size, count] of counts) {
+            if (count > most) [common, most] = [Number(size), count];
+        }
+        return READABLE / (common * 4 / 3);
+    }
+
+    function typing(event) {
+        const target = event.target;
+        return target && (target.tagName === "INPUT" || target.tagName === "TEXTAREA");
+    }
+
     // The picture of a step as an image of the SVG that Graphviz makes. Drawing waits a
     // moment, so that holding → draws only where it stops; the last few pictures are kept.
+    // The picture fits the pane's width until the user zooms; a chosen zoom stays for the
+    // next steps. Dragging moves it; presentation shows it alone in the window.
     class PicturePane {
-        constructor(pane, caption) {
-            this.pane = pane;
-            this.caption = caption;
-            this.cache = new Map();  // step number -> object URL of its SVG
+        constructor(parts) {
+            // {pane, caption, zoomIn, zoomOut, fit, actual, level, present}
+            this.parts = parts;
+            this.pane = parts.pane;
+            this.caption = parts.caption;
+            this.cache = new Map();  // step number -> {url, readable} of its SVG
             this.wanted = null;
             this.scheduled = false;
-            pane.addEventListener("click", (event) => {
-                if (event.target.tagName === "IMG") pane.classList.toggle("actual-size");
+            this.fitting = true;     // fit to the width, else `scale`
+            this.scale = 1;
+            this.shown = 1;          // the scale the picture has now
+            this.readable = 1;       // the scale that makes the shown picture's labels READABLE
+            this.presenting = false;
+            parts.zoomIn.addEventListener("click", () => this.zoomIn());
+            parts.zoomOut.addEventListener("click", () => this.zoomOut());
+            parts.fit.addEventListener("click", () => this.fit());
+            parts.actual.addEventListener("click", () => this.zoomTo(1));
+            parts.present.addEventListener("click", () => this.present(!this.presenting));
+            this.pane.addEventListener("wheel", (event) => this.wheel(event), {passive: false});
+            this.pane.addEventListener("dblclick", (event) => {
+                if (!this.drawn()) return;
+                if (this.fitting) this.zoomTo(1, event.clientX, event.clientY);
+                else this.fit();
             });
+            this.dragging();
+            // Fitting follows the pane's width: the window, presentation, the scroll bar.
+            let queued = false;
+            new ResizeObserver(() => {
+                if (!this.fitting || queued) return;
+                queued = true;
+                requestAnimationFrame(() => {
+                    queued = false;
+                    if (this.fitting) this.layout();
+                });
+            }).observe(this.pane);
+            this.level();
         }
 
-        show(step, label) {
+        drawn() {
+            const img = this.pane.firstElementChild;
+            return img && img.tagName === "IMG" && img.naturalWidth > 0 ? img : null;
+        }
+
+        show(step) {
             this.wanted = step;
-            this.caption.textContent = label;
-            const url = this.cache.get(step.number);
-            if (url) {
-                this.image(url, step);
+            this.caption.textContent = `step ${step.number} · ${S.visible(step.name)}`;
+            this.caption.title = this.caption.textContent;
+            const drawn = this.cache.get(step.number);
+            if (drawn) {
+                this.image(drawn, step);
                 return;
             }
             if (!this.pane.querySelector("img")) this.message("drawing…", "waiting");
@@ -212,57 +289,210 @@
             try {
                 viz = await S.graphviz();
             } catch (error) {
-                this.message(`The pictures cannot be drawn: ${error.message}`, "error");
+                this.message("Pictures are unavailable: Graphviz could not be started " +
+                    `(${error.message || error}). The dialogue goes on without them.`, "error");
                 return;
             }
             if (step !== this.wanted) return;  // a newer step's draw is on its way
             if (this.cache.has(step.number)) return;  // shown from the cache meanwhile
-            let url;
+            let drawn;
             try {
-                const svg = viz.renderString(step.dot, {format: "svg"});
-                url = URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"}));
+                const svg = S.xmlSafe(viz.renderString(step.dot, {format: "svg"}));
+                drawn = {
+                    url: URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"})),
+                    readable: readableScale(svg),
+                };
             } catch (error) {
                 this.message(`Graphviz cannot draw step ${step.number}: ${error.message || error}`, "error");
                 return;
             }
-            this.keep(step.number, url);
-            this.image(url, step);
+            this.keep(step.number, drawn);
+            this.image(drawn, step);
         }
 
-        keep(number, url) {
-            this.cache.set(number, url);
+        keep(number, drawn) {
+            this.cache.set(number, drawn);
             if (this.cache.size > 12) {
-                const [oldest, oldUrl] = this.cache.entries().next().value;
+                const [oldest, old] = this.cache.entries().next().value;
                 this.cache.delete(oldest);
-                URL.revokeObjectURL(oldUrl);
+                URL.revokeObjectURL(old.url);
             }
         }
 
-        image(url, step) {
+        image(drawn, step) {
             // The most recently shown goes to the end of the cache's order.
             this.cache.delete(step.number);
-            this.cache.set(step.number, url);
+            this.cache.set(step.number, drawn);
+            const url = drawn.url;
+            this.readable = drawn.readable;
             let img = this.pane.querySelector("img");
             if (!img) {
                 img = element("img");
+                img.draggable = false;
+                img.addEventListener("load", () => {
+                    this.layout();
+                    this.pane.classList.remove("stale");
+                });
+                img.addEventListener("error", () => this.message(
+                    `The picture of step ${this.wanted ? this.wanted.number : "?"} cannot be shown.`, "error"));
                 this.pane.replaceChildren(img);
             }
-            img.alt = `the structures after step ${step.number}: ${step.name}`;
-            img.src = url;
-            this.pane.classList.remove("stale");
+            img.alt = `the structures after step ${step.number}: ${S.visible(step.name)}`;
+            if (img.src !== url) img.src = url;
+            else this.pane.classList.remove("stale");
         }
 
         message(text, className) {
             this.pane.classList.remove("stale");
             this.pane.replaceChildren(element("p", `picture-note ${className}`, text));
+            this.level();
         }
 
         clear(text) {
-            for (const url of this.cache.values()) URL.revokeObjectURL(url);
+            for (const drawn of this.cache.values()) URL.revokeObjectURL(drawn.url);
             this.cache.clear();
             this.wanted = null;
             this.caption.textContent = "";
             this.message(text, "waiting");
+        }
+
+        // The picture at its scale: the chosen one, or the pane's width (see FIT_MAX).
+        layout() {
+            const img = this.drawn();
+            if (img) {
+                const style = getComputedStyle(this.pane);
+                const room = this.pane.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+                // A fit may be smaller than the smallest zoom: the whole picture, to be zoomed in.
+                const scale = this.fitting ? Math.min(FIT_MAX, room / img.naturalWidth) : this.scale;
+                this.shown = scale;
+                img.style.width = `${img.naturalWidth * scale}px`;
+                img.style.height = `${img.naturalHeight * scale}px`;
+            }
+            this.level();
+        }
+
+        level() {
+            const {level, zoomIn, zoomOut, fit, actual} = this.parts;
+            const img = this.drawn();
+            const percent = `${Math.round(this.shown * 100)}%`;
+            level.textContent = !img ? "" : this.fitting ? `fit ${percent}` : percent;
+            zoomIn.disabled = !img || this.shown >= ZOOM_MAX - 1e-9;
+            zoomOut.disabled = !img || this.shown <= ZOOM_MIN + 1e-9;
+            fit.disabled = !img;
+            actual.disabled = !img;
+            fit.setAttribute("aria-pressed", String(this.fitting));
+            this.pane.classList.toggle("movable", !!img &&
+                (this.pane.scrollWidth > this.pane.clientWidth || this.pane.scrollHeight > this.pane.clientHeight));
+        }
+
+        fit() {
+            this.fitting = true;
+            this.layout();
+        }
+
+        // Zooms to `scale`, keeping the point under (x, y) (the pane's middle if not given)
+        // where it is.
+        zoomTo(scale, x, y) {
+            const img = this.drawn();
+            if (!img) return;
+            const pane = this.pane;
+            const box = pane.getBoundingClientRect();
+            // The point, in the pane's view, kept within the picture's part in view: its
+            // middle when no point is given.
+            const left = Math.max(0, img.offsetLeft - pane.scrollLeft);
+            const top = Math.max(0, img.offsetTop - pane.scrollTop);
+            const right = Math.min(pane.clientWidth, img.offsetLeft + img.offsetWidth - pane.scrollLeft);
+            const bottom = Math.min(pane.clientHeight, img.offsetTop + img.offsetHeight - pane.scrollTop);
+            const within = (value, low, high) => Math.max(low, Math.min(high, value));
+            // A picture wholly in view grows from its top left corner, where it is read from.
+            const whole = pane.scrollWidth <= pane.clientWidth && pane.scrollHeight <= pane.clientHeight;
+            const ax = x !== undefined ? within(x - box.left - pane.clientLeft, left, right)
+                : whole ? left : (left + right) / 2;
+            const ay = y !== undefined ? within(y - box.top - pane.clientTop, top, bottom)
+                : whole ? top : (top + bottom) / 2;
+            const px = (pane.scrollLeft + ax - img.offsetLeft) / this.shown;
+            const py = (pane.scrollTop + ay - img.offsetTop) / this.shown;
+            this.fitting = false;
+            this.scale = Math.max(ZOOM_MIN, Math.min(ZOOM_MAX, scale));
+            this.layout();
+            pane.scrollLeft = px * this.shown + img.offsetLeft - ax;
+            pane.scrollTop = py * this.shown + img.offsetTop - ay;
+            this.level();
+        }
+
+        // From a fit too small to read, one step in makes the labels readable.
+        zoomIn() {
+            const least = this.fitting ? Math.max(this.shown * 1.01, Math.min(this.readable, 1)) : this.shown * 1.01;
+            this.zoomTo(ZOOMS.find((zoom) => zoom >= least) || ZOOM_MAX);
+        }
+
+        zoomOut() {
+            if (this.shown <= ZOOM_MIN) return;
+            this.zoomTo(ZOOMS.slice().reverse().find((zoom) => zoom < this.shown / 1.01) || ZOOM_MIN);
+        }
+
+        // Ctrl (⌘) and the wheel, or a touchpad's pinch, zoom at the pointer; the wheel
+        // alone scrolls.
+        wheel(event) {
+            if (!(event.ctrlKey || event.metaKey) || !this.drawn()) return;
+            event.preventDefault();
+            const lines = event.deltaMode === 1 ? 40 : event.deltaMode === 2 ? 400 : 1;
+            this.zoomTo(this.shown * Math.exp(-event.deltaY * lines / 400), event.clientX, event.clientY);
+        }
+
+        // A press on the picture and a move scroll the pane with it.
+        dragging() {
+            const pane = this.pane;
+            let from = null;
+            pane.addEventListener("pointerdown", (event) => {
+                if (event.button !== 0 || !this.drawn()) return;
+                from = {x: event.clientX, y: event.clientY, left: pane.scrollLeft, top: pane.scrollTop};
+                pane.setPointerCapture(event.pointerId);
+                pane.classList.add("dragged");
+            });
+            pane.addEventListener("pointermove", (event) => {
+                if (!from) return;
+                pane.scrollLeft = from.left - (event.clientX - from.x);
+                pane.scrollTop = from.top - (event.clientY - from.y);
+            });
+            const stop = () => {
+                from = null;
+                pane.classList.remove("dragged");
+            };
+            pane.addEventListener("pointerup", stop);
+            pane.addEventListener("pointercancel", stop);
+        }
+
+        // Presentation: the picture alone in the window, the step's name large above it.
+        present(on) {
+            this.presenting = on;
+            document.body.classList.toggle("presenting", on);
+            const button = this.parts.present;
+            button.setAttribute("aria-pressed", String(on));
+            button.textContent = on ? "leave (Esc)" : "present";
+            if (on && document.activeElement && typing({target: document.activeElement})) document.activeElement.blur();
+            this.layout();
+        }
+
+        // +, − (and =, _), 0 for the width, 1 for the actual size, P or F for
+        // presentation, Escape to leave it; not while a text field has the keys.
+        key(event) {
+            if (event.key === "Escape" && this.presenting) {
+                event.preventDefault();
+                this.present(false);
+                return;
+            }
+            if (event.altKey || event.ctrlKey || event.metaKey || typing(event)) return;
+            const actions = {
+                "+": () => this.zoomIn(), "=": () => this.zoomIn(),
+                "-": () => this.zoomOut(), "_": () => this.zoomOut(),
+                "0": () => this.fit(), "1": () => this.zoomTo(1),
+                "p": () => this.present(!this.presenting), "f": () => this.present(!this.presenting),
+            };
+            const action = actions[event.key.length === 1 ? event.key.toLowerCase() : event.key];
+            if (!action) return;
+            event.preventDefault();
+            action();
         }
     }
 
