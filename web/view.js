@@ -158,9 +158,10 @@
             if (item) {
                 item.setAttribute("aria-current", "step");
                 const list = this.parts.list;
-                const top = item.offsetTop;  // the list is the offset parent
-                if (top < list.scrollTop || top + item.offsetHeight > list.scrollTop + list.clientHeight) {
-                    list.scrollTop = top - list.clientHeight / 2;
+                const box = list.getBoundingClientRect();
+                const at = item.getBoundingClientRect();
+                if (at.top < box.top || at.bottom > box.top + list.clientHeight) {
+                    list.scrollTop += at.top - box.top - (list.clientHeight - at.height) / 2;
                 }
             }
             this.update();
