@@ -193,6 +193,21 @@ class PageTest(unittest.TestCase):
     def state(self, session):
         return self.js(session, STATE)
 
+    def download(self, session, button, name):
+        """The bytes of the file that clicking `button` makes the browser save as `name`."""
+        folder = self.folder / f"downloads-{self.id().rsplit('.', 1)[-1]}-{button}"
+        folder.mkdir()
+        self.browser.send("Browser.setDownloadBehavior",
+                          {"behavior": "allow", "downloadPath": str(folder), "eventsEnabled": True})
+        self.js(session, f"document.getElementById({json.dumps(button)}).click()")
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            saved = [path.name for path in folder.iterdir()]
+            if saved == [name]:
+                return (folder / name).read_bytes()
+            time.sleep(0.05)
+        self.fail(f"{button}: {name} not saved; the folder holds {saved}")
+
     def assert_nothing_foreign(self, session, folder):
         """No markup from the text, no request outside the page's folder, no policy breach."""
         self.assertEqual(self.js(session, FOREIGN), 0)
@@ -278,6 +293,26 @@ class LiveTest(PageTest):
         self.assertEqual(self.state(session)["counter"], f"step {last} of {last}")
         self.assertIsNone(self.js(session, "document.querySelector('.step-dialogue.current')"))
 
+    def test_end_and_downloads(self):
+        """At the end the exit status is said, the input line closed and Run again offered;
+        the session downloads as the program's pictures stream, byte for byte, and the input
+        as every line sent, spaces and all, each with its new line."""
+        session = self.start("unitcharge")
+        lines = ["1 3 Rossi", "1  1   " + HOSTILE[3], "\t1 2 Perù ", "2", "0"]
+        for line in lines:
+            self.type(session, line)
+        _, pictures, status = run_alone("unitcharge", "".join(line + "\n" for line in lines))
+        state = self.state(session)
+        self.assertEqual(status, 0)
+        self.assertIn("unitcharge ended: exit status 0", state["status"])
+        self.assertFalse(state["open"])
+        self.assertTrue(self.js(session, "document.getElementById('restart').classList.contains('primary') && "
+                                         "!document.getElementById('restart').disabled"))
+        self.assertEqual(self.download(session, "download-pictures", "unitcharge-session.dot"), pictures.encode())
+        self.assertEqual(self.download(session, "download-input", "unitcharge-input.txt"),
+                         "".join(line + "\n" for line in lines).encode())
+        self.assert_nothing_foreign(session, PAGE)
+
     def test_unknown_and_missing_programs(self):
         """A name that is no program shows the list with a word on it; a program whose script
         is not in the folder is said, not left loading."""
@@ -355,6 +390,105 @@ class FilmTest(PageTest):
         self.assertEqual(self.state(session)["counter"], "step 2001 of 2001")
         self.assertEqual(self.js(session, TYPED)[-3:], ["1", "AB1999", "0"])
         self.wait(session, STATE + ".picture > 0", "the last picture")
+
+    def test_hostile_names_stay_text(self):
+        """Step names and labels with markup, U+2028, U+2029 and control characters: the
+        film plays, every name shows as text (control characters as their pictures) in the
+        list, the caption and the presentation's title, and such a label is drawn."""
+        words = [HOSTILE[3], "a\u2028b\u2029c", "x\x01y\x1fz\x7f", "\ufffe\x0b"]
+        steps = [(f"1 IN · {word}", ["1"], MENU + "1\n", f"targa {word}") for word in words]
+        session, page = self.film(pictures_file(steps), "#step-2")
+        self.assertEqual(self.shown(session), f"step 2 of {len(steps) - 1}")
+        pictured = {"a\u2028b\u2029c": "a\u2028b\u2029c", "x\x01y\x1fz\x7f": "x\u2401y\u241fz\u2421",
+                    "\ufffe\x0b": "\ufffe\u240b", HOSTILE[3]: HOSTILE[3]}
+        names = self.js(session, 'Array.from(document.querySelectorAll("#step-list .step-name"), (e) => e.textContent)')
+        self.assertEqual(names, [f"1 IN · {pictured[word]}" for word in words])
+        self.assertEqual(self.js(session, "document.querySelectorAll('#step-list .step-name *, #caption *').length"), 0)
+        for index, word in enumerate(words):
+            with self.subTest(word=word):
+                self.js(session, f"location.hash = '#step-{index}'")
+                self.wait(session, STATE + ".picture > 0 && !document.querySelector('#picture.stale')",
+                          f"step {index}'s picture")
+                self.assertEqual(self.js(session, "document.getElementById('caption').textContent"),
+                                 f"step {index} · 1 IN · {pictured[word]}")
+                self.assertEqual(self.js(session, "document.querySelector('#picture img').alt"),
+                                 f"the structures after step {index}: 1 IN · {pictured[word]}")
+        self.browser.press(session, "p", 80)
+        self.assertEqual(self.js(session, "document.getElementById('caption').textContent"),
+                         f"step 3 · 1 IN · {pictured[words[3]]}")
+        self.assert_nothing_foreign(session, page.parent)
+
+    def test_zoom_presentation_and_download(self):
+        """Fit to the width, larger and smaller by button, key and Ctrl+wheel, the actual
+        size, a drag that moves a large picture; a chosen zoom stays from step to step, the
+        fit follows each; presentation shows the picture alone and still steps; the film's
+        recorded file downloads as it was packed."""
+        wide = "W" * 400
+        steps = booth_steps(["AB1", wide, "AB3"])
+        text = pictures_file(steps)
+        session, _ = self.film(text, "#step-2")
+        size = """(() => { const img = document.querySelector('#picture img'); const pane = img.parentElement;
+            return {width: img.getBoundingClientRect().width, natural: img.naturalWidth,
+                    room: pane.clientWidth - 16, level: document.getElementById('zoom-level').textContent,
+                    left: pane.scrollLeft}; })()"""
+        drawn = STATE + ".picture > 0 && !document.querySelector('#picture.stale') && " + size
+        fitted = self.wait(session, drawn, "step 2's picture")
+        self.assertGreater(fitted["natural"], fitted["room"])
+        self.assertAlmostEqual(fitted["width"], fitted["room"], delta=1)
+        self.assertTrue(fitted["level"].startswith("fit"))
+
+        def width(action):
+            action()
+            return self.js(session, size)["width"]
+
+        click = lambda button: lambda: self.js(session, f"document.getElementById('{button}').click()")  # noqa: E731
+        key = lambda name, code: lambda: self.browser.press(session, name, code)  # noqa: E731
+        self.assertEqual(width(click("zoom-actual")), fitted["natural"])
+        self.assertGreater(width(click("zoom-in")), fitted["natural"])
+        self.assertEqual(width(key("-", 189)), fitted["natural"])
+        self.assertLess(width(key("-", 189)), fitted["natural"])
+        self.assertGreater(width(key("+", 187)), width(click("zoom-out")))
+        self.assertAlmostEqual(width(key("0", 48)), fitted["room"], delta=1)
+
+        def wheel(delta):
+            self.browser.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": 1000, "y": 400,
+                                                           "deltaX": 0, "deltaY": delta, "modifiers": 2},
+                              session=session)
+            return self.js(session, size)["width"]
+
+        self.assertGreater(wheel(-200), fitted["room"] + 1)
+        self.assertLess(wheel(300), wheel(-100))
+        self.assertEqual(width(key("1", 49)), fitted["natural"])
+        left = self.js(session, size)["left"]
+        for kind, x in [("mousePressed", 1100), ("mouseMoved", 900), ("mouseReleased", 900)]:
+            self.browser.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": 400, "button": "left",
+                                                           "buttons": 1 if kind != "mouseReleased" else 0,
+                                                           "clickCount": 1}, session=session)
+        self.assertEqual(self.js(session, size)["left"], left + 200)
+        # The actual size stays for the next step; a fit is made anew for each.
+        self.browser.press(session, "ArrowRight", 39)
+        after = self.wait(session, drawn, "step 3's picture")
+        self.assertEqual(after["width"], after["natural"])
+        self.browser.press(session, "0", 48)
+        self.browser.press(session, "ArrowLeft", 37)
+        back = self.wait(session, drawn, "step 2's picture again")
+        self.assertAlmostEqual(back["width"], back["room"], delta=1)
+
+        shown = """['.bar', '.talk', '.steps-nav', '#caption', '#picture', '.step-list'].map(
+            (selector) => document.querySelector(selector).getBoundingClientRect().width > 0)"""
+        self.assertEqual(self.js(session, shown), [True] * 6)
+        self.browser.press(session, "p", 80)
+        self.assertEqual(self.js(session, shown), [False, False, False, True, True, False])
+        self.assertEqual(self.js(session, "document.getElementById('picture').getBoundingClientRect().width"), 1400)
+        presented = self.wait(session, drawn, "the picture presented")
+        self.assertAlmostEqual(presented["width"], presented["room"], delta=1)
+        self.assertGreater(presented["room"], back["room"])
+        self.browser.press(session, "ArrowRight", 39)
+        self.assertEqual(self.js(session, "[location.hash, document.getElementById('caption').textContent]"),
+                         ["#step-3", "step 3 · 1 IN · AB3"])
+        self.browser.press(session, "Escape", 27)
+        self.assertEqual(self.js(session, shown), [True] * 6)
+        self.assertEqual(self.download(session, "download-pictures", "tollgate-session.dot"), text.encode())
 
 
 if __name__ == "__main__":
