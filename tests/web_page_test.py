@@ -313,9 +313,11 @@ class LiveTest(PageTest):
                          "".join(line + "\n" for line in lines).encode())
         self.assert_nothing_foreign(session, PAGE)
 
-    def test_unknown_and_missing_programs(self):
+    def test_failures_are_said(self):
         """A name that is no program shows the list with a word on it; a program whose script
-        is not in the folder is said, not left loading."""
+        is not in the folder is said, not left loading; without Graphviz the dialogue goes on
+        and the picture pane says why; the page's own fault while showing output is said and
+        the program goes on."""
         session = self.open((PAGE / "index.html").as_uri() + "?program=<b>nosuch</b>")
         self.assertEqual(self.js(session, "document.querySelectorAll('#programs a').length"), 10)
         self.assertIn("<b>nosuch</b>", self.state(session)["failure"])
@@ -324,6 +326,21 @@ class LiveTest(PageTest):
         shutil.copytree(PAGE, bare, ignore=shutil.ignore_patterns("programs"), dirs_exist_ok=True)
         session = self.open((bare / "index.html").as_uri() + "?program=addrbook")
         self.wait(session, STATE + ".failure.includes('programs/addrbook.js')", "the missing script said")
+        self.assertIn("Run again", self.state(session)["status"])
+        blind = self.folder / "blind"
+        shutil.copytree(PAGE, blind, ignore=shutil.ignore_patterns("graphviz.js"), dirs_exist_ok=True)
+        session = self.open((blind / "index.html").as_uri() + "?program=addrbook")
+        self.wait(session, "!document.getElementById('input-line').disabled", "addrbook asks")
+        self.type(session, "5")
+        self.wait(session, "/Pictures are unavailable/.test(document.getElementById('picture').textContent)",
+                  "the pictures said unavailable")
+        self.assertIn("5", self.js(session, TYPED))
+        session = self.start("addrbook")
+        self.js(session, "Switchsim.DialoguePane.prototype.typed = () => { throw new Error('a fault'); }")
+        self.type(session, "5")
+        self.assertIn("a fault", self.state(session)["failure"])
+        self.type(session, "0")
+        self.assertIn("addrbook ended: exit status 0", self.state(session)["status"])
 
 
 class FilmTest(PageTest):
