@@ -339,8 +339,11 @@
                 this.pane.replaceChildren(img);
             }
             img.alt = `the structures after step ${step.number}: ${S.visible(step.name)}`;
-            if (img.src !== url) img.src = url;
-            else this.pane.classList.remove("stale");
+            // Faded until the new picture is loaded and laid out at its zoom.
+            if (img.src !== url) {
+                this.pane.classList.add("stale");
+                img.src = url;
+            } else this.pane.classList.remove("stale");
         }
 
         message(text, className) {
