@@ -41,7 +41,11 @@ void KeptRoom::out_of_memory() {
 }
 
 // clang-format off
-EM_ASYNC_JS(int, page_read, (char* into, int room), {
+EM_ASYNC_JS(int, page_read, (char* into, int room, void* wait_room), {
+    // The kept room is given up here, as the wait begins, for the block
+    // Asyncify allocates next: freed on the C++ side before this call, the
+    // waiting program did not come back whole (emscripten 3.1.6).
+    _free(wait_room);
     const bytes = await Module["switchsim"].read(room);
     HEAPU8.set(bytes, into);
     return bytes.length;
@@ -57,8 +61,7 @@ EM_JS(void, page_write, (int fd, const char* bytes, int count), {
 namespace common {
 
 ssize_t system_read(int /*fd*/, char* into, std::size_t room) {
-    std::free(kept.wait);
-    const int got = page_read(into, static_cast<int>(room));
+    const int got = page_read(into, static_cast<int>(room), kept.wait);
     kept.wait = std::malloc(WAIT_ROOM);  // Asyncify's block is free again: taken back
     if (kept.wait == nullptr) KeptRoom::out_of_memory();
     return got;
