@@ -223,10 +223,7 @@ void ConsoleInput::next_token() {
     token_length_ = token_.size();
     token_beyond_latin1_ = !beyond_latin1_.empty() && beyond_latin1(start, end);
     number_scanned_ = false;  // read_number scans it if it wants a number
-    echo(token_);
-    echo("\n");
-    if (output_.copies_dialogue()) [[unlikely]]
-        output_.note_typed(token_);
+    echo_token(token_);
 }
 
 void ConsoleInput::next_token_across_reads() {
@@ -252,7 +249,7 @@ void ConsoleInput::next_token_across_reads() {
     }
     echo("\n");
     token_ = long_token_;
-    if (output_.copies_dialogue()) output_.note_typed(token_);
+    if (output_.copies_dialogue()) output_.add_token_to_dialogue(token_, true);
     number_ = scan.value();  // scanned as it went by: only its first bytes are kept
     number_scanned_ = true;
 }

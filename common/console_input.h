@@ -79,6 +79,16 @@ class ConsoleInput {
             output_.add_to_dialogue(bytes);
         }
     }
+    // A whole token read: echoed with its newline, and, when the watch copies
+    // the dialogue, copied there and noted among the step's typed tokens.
+    void echo_token(std::string_view token) {
+        if (echo_) {
+            output_.write_echo(token);
+            output_.write_echo("\n");
+        }
+        if (output_.copies_dialogue()) [[unlikely]]
+            output_.add_token_to_dialogue(token, echo_);
+    }
 
     static constexpr std::size_t READ_SIZE = 1 << 16;
 

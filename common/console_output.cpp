@@ -120,6 +120,15 @@ void ConsoleOutput::add_to_dialogue(std::string_view bytes) {
     dialogue_->add(bytes);
 }
 
+// Out of line too, for the same reason.
+void ConsoleOutput::add_token_to_dialogue(std::string_view token, bool copied) {
+    if (!copied) {
+        add_to_dialogue(token);
+        dialogue_->add("\n");
+    }
+    dialogue_->add_typed(token);
+}
+
 void ConsoleOutput::write_out(const char* bytes, std::size_t count) {
     if (count == 0) return;
     last_out_ = bytes[count - 1];

@@ -114,8 +114,10 @@ class ConsoleOutput {
     // Adds bytes that were not written (a token read) to the copy of the
     // dialogue, after everything written so far; there must be a copy.
     void add_to_dialogue(std::string_view bytes);
-    // Notes a token read among the step's typed ones; there must be a copy.
-    void note_typed(std::string_view token) { dialogue_->add_typed(token); }
+    // Notes a token read among the step's typed ones, after adding it and its
+    // newline to the copy unless it is there already (`copied`: echoed, or
+    // copied piece by piece); there must be a copy.
+    void add_token_to_dialogue(std::string_view token, bool copied);
 
   private:
     void write_through(std::string_view bytes);  // flushes first: `bytes` does not fit behind

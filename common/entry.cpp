@@ -301,12 +301,23 @@ void* operator new(std::size_t size) {
     }
 }
 
+namespace {
+
+void free_or_hold(void* block) noexcept {
+    if (common::holding_frees && block != nullptr) [[unlikely]] {
+        return common::hold(block);
+    }
+    std::free(block);
+}
+
+}  // namespace
+
 void operator delete(void* block) noexcept {
-    common::free_or_hold(block);
+    free_or_hold(block);
 }
 
 void operator delete(void* block, std::size_t) noexcept {
-    common::free_or_hold(block);
+    free_or_hold(block);
 }
 
 #endif

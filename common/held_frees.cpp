@@ -12,18 +12,17 @@ struct Held {
 };
 static_assert(sizeof(Held) <= HELD_BLOCK_MIN);
 
-bool holding = false;
 Held* held = nullptr;
 
 }  // namespace
 
+bool holding_frees = false;
+
 void hold_frees(bool on) {
-    holding = on;
+    holding_frees = on;
 }
 
-void free_or_hold(void* block) noexcept {
-    if (block == nullptr) return;
-    if (!holding) return std::free(block);
+void hold(void* block) noexcept {
     auto* const held_block = static_cast<Held*>(block);
     held_block->next = held;
     held = held_block;

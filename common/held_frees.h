@@ -8,7 +8,7 @@
 // kept, unfreed, until the next picture has been compared with the one before:
 // an address in two pictures in a row is then one record.
 //
-// The programs' operator delete (entry.cpp) frees through free_or_hold; their
+// The programs' operator delete (entry.cpp) holds a block while holding_frees; their
 // operator new gives every block room for the link that holds it.
 #pragma once
 
@@ -16,13 +16,16 @@
 
 namespace common {
 
-// The least size of a block that free_or_hold may hold.
+// The least size of a block that may be held.
 inline constexpr std::size_t HELD_BLOCK_MIN = sizeof(void*);
+
+// Whether freed blocks are held now; only hold_frees changes it.
+extern bool holding_frees;
 
 // Starts (or stops) holding the blocks that the program frees.
 void hold_frees(bool on);
-// Frees `block` (from malloc, of HELD_BLOCK_MIN bytes or more), or holds it.
-void free_or_hold(void* block) noexcept;
+// Holds `block` (from malloc, of HELD_BLOCK_MIN bytes or more) until the release.
+void hold(void* block) noexcept;
 // Frees every block held so far.
 void release_held_frees();
 
