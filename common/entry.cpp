@@ -262,11 +262,13 @@ int run_program_main(int argc, char** argv, const About& about, RunFunction run)
 
     hold_frees(watch != nullptr);  // so that the marks are the same whatever the allocator
     const int status = run_dialogue(about, run, line.console, watch.get());
+    const bool pictures_lost = watch != nullptr && watch->pictures_lost();
     hold_frees(false);
     release_held_frees();
     watch.reset();  // the last pictures out
     if (pictures_fd >= 0) system_close(pictures_fd);
-    return status;
+    // Pictures that could not be written are a failure too, said when it came.
+    return status == 0 && pictures_lost ? 1 : status;
 }
 
 }  // namespace

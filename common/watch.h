@@ -41,6 +41,9 @@ class Watch {
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
+    // Whether a write of the pictures file failed, and the pictures stopped.
+    bool pictures_lost() const { return dot_failed_; }
+
     // Where the console copies the dialogue (null when no view needs it).
     Transcript* dialogue() { return options_.dot_fd >= 0 ? &dialogue_ : nullptr; }
 

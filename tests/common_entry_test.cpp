@@ -382,15 +382,15 @@ TEST_F(Entry, APicturesFileThatCannotBeWritten) {
                   "tollgate: cannot write '" + r.path + "': " + std::strerror(r.error) + "\n");
     }
     // Opened, but every write fails: the dialogue goes on as if nothing were
-    // asked, and the failure is said once, whether it comes at the end or
-    // when the pictures fill their buffer half-way through a long session.
+    // asked, the failure is said once, at the first step, and the exit status
+    // says that the pictures were lost.
     std::string long_session = STARTUP;
     for (int i = 0; i < 300; ++i) long_session += "1\n";
     long_session += "0\n";
     for (const std::string& input : {SESSION, long_session}) {
         const test_support::PipeResult full =
             test_support::run_piped(PROGRAM, input, {"--echo", "--pictures", "/dev/full"});
-        EXPECT_EQ(full.exit_status, 0);
+        EXPECT_EQ(full.exit_status, 1);
         EXPECT_EQ(full.output, test_support::run_piped(PROGRAM, input, {"--echo"}).output);
         EXPECT_EQ(full.errors, "tollgate: cannot write '/dev/full': " +
                                    std::string(std::strerror(ENOSPC)) + "; no more pictures\n");
