@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "indexed_list.h"
+
 namespace {
 
 // ---- the heap log ----
@@ -471,6 +473,10 @@ void StructureCheck::check(const Picture& picture, const Step& step) {
                 break;
         }
     }
+
+    // Every index beside a structure agrees with it: the pictures never show one.
+    if (const char* fault = common::AuditedIndex::audit_all())
+        fail(context, "an index", "%s", fault);
 
     // Every record once in the whole picture.
     RecordSet& current = *kept.current;

@@ -14,6 +14,8 @@
 //     record before it, the first's is null;
 //   - every queue's tail naming its last record, and its counted length the
 //     number of records from its head;
+//   - every index beside a list (indexed_list.h) in step with its list: each
+//     key of the list in the index, naming its last record, and no other key;
 //   - no record in two places: every record of the picture appears once;
 //   - no record lost or come from nowhere: a record held before the step and
 //     not after it was freed during the step, and one held after it and not

@@ -9,9 +9,7 @@ void insert_copy_by_code(ProductList& list, const ProductRequest& request) {
     entry->codice = request.codice;
     entry->prodotto = request.prodotto;
     entry->info = request.info;
-    common::link_in_order(list.head, entry, [&](const ProductEntry& existing) {
-        return entry->codice < existing.codice;
-    });
+    list.link(entry);
 }
 
 void CodeSide::ask_fields(common::Console& console, ProductRequest& input) const {

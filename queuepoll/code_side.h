@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "console.h"
-#include "list.h"
+#include "indexed_list.h"
 #include "picture.h"
 #include "program.h"
 #include "records.h"
@@ -14,12 +14,19 @@
 
 namespace queuepoll {
 
+// The order of the list of copies: by code, as integers.
+struct ByCode {
+    using Key = std::int32_t;
+    static Key key(const ProductEntry& entry) { return entry.codice; }
+    static bool less(Key a, Key b) { return a < b; }
+};
+
 // The list of copies; it owns its entries.
-using ProductList = common::OwningChain<ProductEntry>;
+using ProductList = common::IndexedList<ProductEntry, ByCode>;
 
 // Makes an entry from `request` and links it in before the first entry of
-// strictly greater code, so equal codes stay in filing order. The request
-// itself is left to the caller.
+// strictly greater code, so equal codes stay in filing order; O(log n). The
+// request itself is left to the caller.
 void insert_copy_by_code(ProductList& list, const ProductRequest& request);
 
 // codepoll's side of the poller (a PollSide): three input queues of product

@@ -7,10 +7,7 @@
 namespace queuepoll {
 
 void insert_by_priority(PortList& list, std::unique_ptr<PortRequest> request) {
-    const std::int32_t priority = request->priorita;
-    common::link_in_order(list.head, request.release(), [priority](const PortRequest& existing) {
-        return priority < existing.priorita;
-    });
+    list.link(request.release());
 }
 
 void PortSide::ask_fields(common::Console& console, PortRequest& input) const {

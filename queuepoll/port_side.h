@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "console.h"
-#include "list.h"
+#include "indexed_list.h"
 #include "picture.h"
 #include "program.h"
 #include "records.h"
@@ -19,13 +19,21 @@ namespace queuepoll {
 constexpr int PORT_COUNT = 10;  // output ports, and lists, 0 to 9
 constexpr common::Range PORT_NUMBERS{0, PORT_COUNT - 1};
 
+// The order of a port's list: by priority, as integers.
+struct ByPriority {
+    using Key = std::int32_t;
+    static Key key(const PortRequest& request) { return request.priorita; }
+    static bool less(Key a, Key b) { return a < b; }
+};
+
 // One port's list; it owns the requests filed into it.
-using PortList = common::OwningChain<PortRequest>;
+using PortList = common::IndexedList<PortRequest, ByPriority>;
 // One list per port, empty while the port has received nothing.
 using OutputLists = std::array<PortList, PORT_COUNT>;
 
 // Links `request` in before the first record of strictly greater priority,
-// so equal priorities stay in filing order. The list owns it from then on.
+// so equal priorities stay in filing order; O(log n). The list owns it from
+// then on.
 void insert_by_priority(PortList& list, std::unique_ptr<PortRequest> request);
 
 // portpoll's side of the poller (a PollSide): ten input queues of port

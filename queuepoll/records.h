@@ -13,27 +13,29 @@
 
 namespace queuepoll {
 
+// `next` sits beside the key: a walk or a look at a neighbour touches one
+// cache line of a record, not two.
 struct PortRequest {
     std::int32_t porta_uscita = 0;  // the output list that receives it, 0 to 9
     std::int32_t priorita = 0;      // the output list's order key
+    PortRequest* next = nullptr;    // in its input queue, then in its output list
     common::Text<256> dati;
-    PortRequest* next = nullptr;  // in its input queue, then in its output list
 };
 
 struct ProductRequest {
     std::int32_t codice = 0;  // the output list's order key
+    ProductRequest* next = nullptr;
     common::Text<255> info;
     common::Text<40> prodotto;
     common::Text<21> provenienza;  // kept while queued only, never printed
-    ProductRequest* next = nullptr;
 };
 
 // What the output list keeps of a request: everything but its origin.
 struct ProductEntry {
     std::int32_t codice = 0;
+    ProductEntry* next = nullptr;
     common::Text<255> info;
     common::Text<40> prodotto;
-    ProductEntry* next = nullptr;
 };
 
 // One line per record from `first` to the end; nothing for an empty list.

@@ -134,10 +134,8 @@ TEST(DeepLists, AMillionRecordsPrintAndAreReleased) {
     constexpr int DEPTH = 1000000;
     {
         PollState<PortSide> state;
-        PortRequest** link = &state.side.output_lists[9].head;
         for (int i = 0; i < DEPTH; ++i) {
-            *link = port_request(9, i, "d").release();
-            link = &(*link)->next;
+            state.side.output_lists[9].link(port_request(9, i, "d").release());
         }
         for (int i = 0; i < DEPTH; ++i) state.input_queues[0].append_copy(state.input);
         common::Console console("9");
@@ -149,11 +147,10 @@ TEST(DeepLists, AMillionRecordsPrintAndAreReleased) {
     }
     {
         PollState<CodeSide> state;
-        ProductEntry** link = &state.side.output_list.head;
         for (int i = 0; i < DEPTH; ++i) {
-            *link = new ProductEntry;
-            (*link)->codice = i;
-            link = &(*link)->next;
+            auto* entry = new ProductEntry;
+            entry->codice = i;
+            state.side.output_list.link(entry);
         }
         common::Console console("");
         state.side.show(console);
