@@ -1,7 +1,6 @@
 // The address book's commands and the program's table.
 #include "addrbook.h"
 
-#include "list.h"
 #include "program.h"
 
 namespace addrbook {
@@ -19,7 +18,7 @@ void add_person(common::Console& console, AddrbookState& state) {
     console.ask_word(ADDRESS_PROMPT, state.input.indirizzo);
     console.ask_word(PROFESSION_PROMPT, state.input.professione);
     console.ask_word(PHONE_PROMPT, state.input.tel);
-    link_by_surname(state.book.head, new Person(state.input));  // the book owns it
+    link_by_surname(state.book, new Person(state.input));  // the book owns it
 }
 
 // Choice 2: the first person with the typed names is unlinked and deleted;
@@ -27,7 +26,7 @@ void add_person(common::Console& console, AddrbookState& state) {
 void delete_person(common::Console& console, AddrbookState& state) {
     if (state.book.empty()) return;
     ask_name(console, state.input);
-    unlink_and_delete_person(state.book.head, state.input.cognome, state.input.nome);
+    unlink_and_delete_person(state.book, state.input.cognome, state.input.nome);
 }
 
 // Choice 3: the first person with the typed names is printed. An empty book
@@ -35,7 +34,7 @@ void delete_person(common::Console& console, AddrbookState& state) {
 void look_up_person(common::Console& console, AddrbookState& state) {
     if (state.book.empty()) return;
     ask_name(console, state.input);
-    const Person* found = find_by_name(state.book.head, state.input.cognome, state.input.nome);
+    const Person* found = find_by_name(state.book, state.input.cognome, state.input.nome);
     if (found == nullptr) {
         console.write(NOT_FOUND_TEXT);
         return;
@@ -48,7 +47,7 @@ void print_book_ascending(common::Console& console, AddrbookState& state) {
         console.write(EMPTY_BOOK_TEXT);
         return;
     }
-    print_ascending(console, state.book.head);
+    print_ascending(console, state.book.head());
 }
 
 void print_book_descending(common::Console& console, AddrbookState& state) {
@@ -56,12 +55,12 @@ void print_book_descending(common::Console& console, AddrbookState& state) {
         console.write(EMPTY_BOOK_TEXT);
         return;
     }
-    print_descending(console, state.book.head);
+    print_descending(console, state.book.head());
 }
 
 // The book, in its order: the fields as the prompts name them.
 void draw(common::Picture& picture, const AddrbookState& state) {
-    picture.list("book", -1, state.book.head,
+    picture.list("book", -1, state.book.head(),
                  [](common::RecordFields& fields, const Person& person) {
                      fields.text("cognome", person.cognome, true)
                          .text("nome", person.nome)

@@ -3,15 +3,14 @@
 
 #include "clock.h"
 #include "console.h"
-#include "list.h"
 #include "person.h"
 #include "texts.h"
 
 namespace addrbook {
 
 struct AddrbookState {
-    common::OwningChain<Person> book;  // in surname order; empty head while the book is empty
-    Person input;                      // typed by choices 1 to 3; choice 1 links a copy of it
+    Book book;     // in surname order
+    Person input;  // typed by choices 1 to 3; choice 1 links a copy of it
 };
 
 // Runs the whole dialogue until choice 0 or the end of input; the address

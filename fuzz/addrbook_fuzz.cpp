@@ -24,7 +24,6 @@
 
 #include "addrbook.h"
 #include "clock.h"
-#include "list.h"
 #include "person.h"
 #include "structure_check.h"
 
@@ -75,22 +74,21 @@ void check_book(const addrbook::Person* book, const Model& model) {
 
 // Ascending and descending against the model; then, since the descending
 // print turns every link round and back, the book must be as it was.
-void check_prints(common::Console& console, std::string& printed, addrbook::Person* book,
+void check_prints(common::Console& console, std::string& printed, addrbook::Book& book,
                   const Model& model) {
-    addrbook::print_ascending(console, book);
-    addrbook::print_descending(console, book);
+    addrbook::print_ascending(console, book.head());
+    addrbook::print_descending(console, book.head());
     console.flush();
     std::string expected;
     append_lines(expected, model, false);
     append_lines(expected, model, true);
     check(printed == expected);
     printed.clear();
-    check_book(book, model);
+    check_book(book.head(), model);
 }
 
 void replay_on_model(const std::uint8_t* data, std::size_t size) {
-    common::OwningChain<addrbook::Person> owner;
-    addrbook::Person*& book = owner.head;
+    addrbook::Book book;
     Model model;
     std::string printed;
     common::Console console("", [&](std::string_view piece) { printed.append(piece); });
@@ -119,7 +117,8 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
             for (const Entry& entry : model) still_there |= entry == wanted;
             check((addrbook::find_by_name(book, cognome, nome) != nullptr) == still_there);
         }
-        check_book(book, model);
+        check_book(book.head(), model);
+        check(book.audit() == nullptr);
         if (model.size() <= PRINTED_LENGTH && !printed_at_length[model.size()]) {
             printed_at_length[model.size()] = true;
             check_prints(console, printed, book, model);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "list.h"
 #include "person.h"
 #include "pipe_session.h"
 #include "shared_texts.h"
@@ -44,18 +43,18 @@ std::string line(const std::string& cognome, const std::string& nome) {
 
 // A book built directly from (cognome, nome) pairs by the list's own linking.
 struct Book {
-    common::OwningChain<Person> list;
+    addrbook::Book list;
     explicit Book(const std::vector<std::pair<std::string, std::string>>& people) {
         for (const auto& [cognome, nome] : people) {
             Person* p = new Person;
             EXPECT_TRUE(p->cognome.assign(cognome));
             EXPECT_TRUE(p->nome.assign(nome));
-            addrbook::link_by_surname(list.head, p);
+            addrbook::link_by_surname(list, p);
         }
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const Person* p = list.head; p != nullptr; p = p->next) {
+        for (const Person* p = list.head(); p != nullptr; p = p->next) {
             out.push_back(std::string(p->cognome.view()) + " " + std::string(p->nome.view()));
         }
         return out;
@@ -114,7 +113,7 @@ TEST(Book, UnlinksTheFirstPersonWithBothNamesAndKeepsTheRest) {
     };
     for (const Case& c : cases) {
         Book book({{"A", "a"}, {"B", "b"}, {"C", "c"}});
-        Person* gone = addrbook::unlink_by_name(book.list.head, word(c.cognome), word(c.nome));
+        Person* gone = addrbook::unlink_by_name(book.list, word(c.cognome), word(c.nome));
         EXPECT_EQ(gone != nullptr, c.found) << c.id;
         if (gone != nullptr) {
             EXPECT_EQ(gone->cognome.view(), c.cognome) << c.id;
@@ -126,17 +125,17 @@ TEST(Book, UnlinksTheFirstPersonWithBothNamesAndKeepsTheRest) {
 
 TEST(Book, DuplicatesGoInTheOrderTheyWereAdded) {
     Book book({{"Rossi", "Mario"}, {"Bianchi", "Luca"}, {"Rossi", "Mario"}});
-    Person* earlier = book.list.head->next;
+    Person* earlier = book.list.head()->next;
     Person* later = earlier->next;
-    Person* gone = addrbook::unlink_by_name(book.list.head, word("Rossi"), word("Mario"));
+    Person* gone = addrbook::unlink_by_name(book.list, word("Rossi"), word("Mario"));
     EXPECT_EQ(gone, earlier);
     delete gone;
-    EXPECT_EQ(book.list.head->next, later);
-    gone = addrbook::unlink_by_name(book.list.head, word("Rossi"), word("Mario"));
+    EXPECT_EQ(book.list.head()->next, later);
+    gone = addrbook::unlink_by_name(book.list, word("Rossi"), word("Mario"));
     EXPECT_EQ(gone, later);
     delete gone;
     EXPECT_EQ(book.names(), Names{"Bianchi Luca"});
-    EXPECT_EQ(addrbook::unlink_by_name(book.list.head, word("Rossi"), word("Mario")), nullptr);
+    EXPECT_EQ(addrbook::unlink_by_name(book.list, word("Rossi"), word("Mario")), nullptr);
 }
 
 TEST(Book, DescendingPrintLeavesTheBookAsItWas) {
@@ -146,7 +145,7 @@ TEST(Book, DescendingPrintLeavesTheBookAsItWas) {
         Book book(people);
         const Names before = book.names();
         Console console("");
-        addrbook::print_descending(console, book.list.head);
+        addrbook::print_descending(console, book.list.head());
         std::string expected;
         for (auto it = before.rbegin(); it != before.rend(); ++it) expected += *it + "   \n";
         EXPECT_EQ(console.output(), expected);
@@ -159,16 +158,15 @@ TEST(Book, AMillionPeoplePrintBothWaysAndAreFreedWithoutRecursion) {
     Console console("0");
     {
         addrbook::AddrbookState state;
-        Person** link = &state.book.head;
         for (int i = 0; i < COUNT; ++i) {
-            *link = new Person;
-            (*link)->cognome.assign(i == 0 ? "first" : i == COUNT - 1 ? "last" : "x");
-            link = &(*link)->next;
+            auto* person = new Person;
+            person->cognome.assign(i == 0 ? "first" : i == COUNT - 1 ? "last" : "x");
+            addrbook::link_by_surname(state.book, person);
         }
-        addrbook::print_ascending(console, state.book.head);
-        addrbook::print_descending(console, state.book.head);
-        EXPECT_EQ(state.book.head->cognome.view(), "first");  // links restored
-    }                                                         // the book releases the whole chain
+        addrbook::print_ascending(console, state.book.head());
+        addrbook::print_descending(console, state.book.head());
+        EXPECT_EQ(state.book.head()->cognome.view(), "first");  // links restored
+    }                                                           // the book releases the whole chain
     const std::string& out = console.output();
     EXPECT_EQ(out.size(), 2u * ((COUNT - 2) * 6u + 10u + 9u));
     EXPECT_EQ(out.substr(0, 10), "first    \n");
