@@ -49,29 +49,7 @@ void show_out_queues(common::Console& console, const OutQueues& out_queues) {
 }
 
 void insert_in_list(OrderedList& list, const Request& request) {
-    ListEntry*& list_head = list.head;
-    ListEntry* entry = new ListEntry{request.selezione, request.dati, nullptr, nullptr};
-    if (list_head == nullptr) {
-        list_head = entry;
-        return;
-    }
-    ListEntry* q = list_head;
-    while (!(entry->selezione < q->selezione)) {
-        if (q->next == nullptr) {  // no greater key anywhere: append after the last
-            entry->prev = q;
-            q->next = entry;
-            return;
-        }
-        q = q->next;
-    }
-    entry->next = q;  // q is the first entry with a greater key
-    entry->prev = q->prev;
-    if (q->prev != nullptr) {
-        q->prev->next = entry;
-    } else {
-        list_head = entry;
-    }
-    q->prev = entry;
+    list.link(new ListEntry{request.selezione, request.dati, nullptr, nullptr});
 }
 
 }  // namespace procdispatch

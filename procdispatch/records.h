@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "console.h"
-#include "list.h"
+#include "indexed_list.h"
 #include "picture.h"
 #include "queue.h"
 #include "text.h"
@@ -137,11 +137,18 @@ void show_entries(common::Console& console, const Entry* first, std::string_view
 //
 // Invariants: along `next` from the head the keys never decrease, and equal
 // keys lie in insertion order; every entry's `next` has it as its `prev`; the
-// first entry's `prev` is null. There is no link to the last entry, so an
-// insertion walks from the head: O(n).
+// first entry's `prev` is null. The list's index (indexed_list.h) finds where
+// a new entry goes: O(log n) whatever the order the keys come in.
+
+// The list's order: by `selezione`, as integers.
+struct BySelection {
+    using Key = std::int32_t;
+    static Key key(const ListEntry& entry) { return entry.selezione; }
+    static bool less(Key a, Key b) { return a < b; }
+};
 
 // The list owns its entries; its head is the entry of the smallest key.
-using OrderedList = common::OwningChain<ListEntry>;
+using OrderedList = common::IndexedList<ListEntry, BySelection>;
 
 // Links a new entry with `request`'s key and text before the first entry with
 // a greater key (after all equal ones); may make it the new head.
