@@ -29,22 +29,22 @@ std::vector<std::string> plates(const Vehicle* first) {
 
 class SharedList : public ::testing::Test {
   protected:
-    ~SharedList() override { common::delete_chain(list); }
-
     Vehicle* insert(const char* plate, std::time_t stamp = 0) {
         Vehicle* v = new Vehicle;
         v->targa.assign(plate);
         v->tempo_ingresso = stamp;
-        tollgate::insert_by_plate(list, v);  // a chain of one
+        tollgate::insert_by_plate(shared, v);  // a chain of one
         return v;
     }
     Vehicle* remove(const char* plate) {
         Vehicle request;
         request.targa.assign(plate);
-        return tollgate::remove_by_plate(list, request);
+        return tollgate::remove_by_plate(shared, request);
     }
 
-    Vehicle* list = nullptr;
+    const Vehicle* list() const { return shared.head; }
+
+    tollgate::SharedList shared;
 };
 
 TEST_F(SharedList, KeepsByteOrderWithEqualPlatesInInsertionOrder) {
@@ -52,13 +52,13 @@ TEST_F(SharedList, KeepsByteOrderWithEqualPlatesInInsertionOrder) {
     insert("AA");
     insert("CC");
     Vehicle* second_bb = insert("BB");
-    EXPECT_EQ(plates(list), (std::vector<std::string>{"AA", "BB", "BB", "CC"}));
-    EXPECT_EQ(list->next, first_bb);
+    EXPECT_EQ(plates(list()), (std::vector<std::string>{"AA", "BB", "BB", "CC"}));
+    EXPECT_EQ(list()->next, first_bb);
     EXPECT_EQ(first_bb->next, second_bb);
 
     for (const char* plate : {"a", "B", "AB2", "AB10", "AB1", "9", "\xE0"}) insert(plate);
-    EXPECT_EQ(plates(list), (std::vector<std::string>{"9", "AA", "AB1", "AB10", "AB2", "B", "BB",
-                                                      "BB", "CC", "a", "\xE0"}));
+    EXPECT_EQ(plates(list()), (std::vector<std::string>{"9", "AA", "AB1", "AB10", "AB2", "B", "BB",
+                                                        "BB", "CC", "a", "\xE0"}));
 }
 
 TEST_F(SharedList, RemovesTheFirstMatchWhereverItStands) {
@@ -83,9 +83,9 @@ TEST_F(SharedList, RemovesTheFirstMatchWhereverItStands) {
             EXPECT_EQ(found->targa.view(), c.plate);
             delete found;
         }
-        EXPECT_EQ(plates(list), c.left) << c.plate;
+        EXPECT_EQ(plates(list()), c.left) << c.plate;
     }
-    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(list(), nullptr);
 }
 
 TEST_F(SharedList, EqualPlatesLeaveInTheOrderTheyCame) {
@@ -342,11 +342,10 @@ TEST(Release, AMillionVehiclesPrintAndAreReleasedWithoutRecursion) {
     test_support::TimeZone zone("UTC0");
     common::TestClock clock(0);
     tollgate::TollgateState state(clock);
-    Vehicle** link = &state.shared_list.head;
     for (int i = 0; i < 1000000; ++i) {
-        *link = new Vehicle;
-        (*link)->targa.assign("P");
-        link = &(*link)->next;
+        auto* vehicle = new Vehicle;
+        vehicle->targa.assign("P");
+        state.shared_list.link(vehicle);
     }
     common::Console console("");
     tollgate::show_vehicles(console, state.shared_list.head);

@@ -1,7 +1,6 @@
 // The barrier table dialogue, the shared list by plate and their prints.
 #include "barrier.h"
 
-#include "list.h"
 #include "texts.h"
 #include "time_stamp.h"
 
@@ -30,15 +29,12 @@ int find_current_barrier(const BarrierTable& barriers) {
     return i;
 }
 
-void insert_by_plate(Vehicle*& shared_list, Vehicle* arrivals) {
-    common::merge_in_order(shared_list, arrivals, [](const Vehicle& a, const Vehicle& b) {
-        return compare(a.targa, b.targa) < 0;
-    });
+void insert_by_plate(SharedList& shared_list, Vehicle* arrivals) {
+    shared_list.link_chain(arrivals);
 }
 
-Vehicle* remove_by_plate(Vehicle*& shared_list, const Vehicle& request) {
-    return common::unlink_first(shared_list,
-                                [&](const Vehicle& v) { return v.targa == request.targa; });
+Vehicle* remove_by_plate(SharedList& shared_list, const Vehicle& request) {
+    return shared_list.unlink_first(request.targa);
 }
 
 void show_barrier_table(common::Console& console, const BarrierTable& barriers) {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "console.h"
-#include "list.h"
+#include "indexed_list.h"
 #include "queue.h"
 #include "text.h"
 
@@ -40,8 +40,15 @@ struct Barrier {
 
 using BarrierTable = Barrier[BARRIER_COUNT];
 
-// Vehicles in transit, in plate order.
-using SharedList = common::OwningChain<Vehicle>;
+// The shared list's order: by plate, as strcmp orders it.
+struct ByPlate {
+    using Key = common::Text<8>;
+    static Key key(const Vehicle& vehicle) { return vehicle.targa; }
+    static bool less(const Key& a, const Key& b) { return compare(a, b) < 0; }
+};
+
+// Vehicles in transit, in plate order; it owns them.
+using SharedList = common::IndexedList<Vehicle, ByPlate>;
 
 // The start-up dialogue: the current barrier (0 to 4), its booth count, and
 // the distance to every other barrier (never 0, which marks the current one).
@@ -51,13 +58,14 @@ void enter_barrier_table(common::Console& console, BarrierTable& barriers);
 int find_current_barrier(const BarrierTable& barriers);
 
 // Links every vehicle of the chain `arrivals` (ending in null) into the list
-// in plate order, each after every record with an equal plate: where linking
-// them one at a time in chain order would put them, in one pass over the list.
-void insert_by_plate(Vehicle*& shared_list, Vehicle* arrivals);
+// in plate order, one at a time in chain order, each after every record with
+// an equal plate; O(log n) each.
+void insert_by_plate(SharedList& shared_list, Vehicle* arrivals);
 
 // Unlinks and returns the first record whose plate equals `request`'s, which
-// the caller owns from then on, or returns null and leaves the list as it was.
-Vehicle* remove_by_plate(Vehicle*& shared_list, const Vehicle& request);
+// the caller owns from then on, or returns null and leaves the list as it
+// was; O(log n).
+Vehicle* remove_by_plate(SharedList& shared_list, const Vehicle& request);
 
 void show_barrier_table(common::Console& console, const BarrierTable& barriers);
 void show_vehicles(common::Console& console, const Vehicle* first);

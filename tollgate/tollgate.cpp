@@ -54,7 +54,7 @@ void sort_booths(common::Console&, TollgateState& state) {
     VehicleQueue arrivals;  // the booths' vehicles in turn, booth 0's first
     for (auto& [booth, queue] : booths) arrivals.adopt_all(queue);
     booths.clear();
-    insert_by_plate(state.shared_list.head, arrivals.release_chain());
+    insert_by_plate(state.shared_list, arrivals.release_chain());
 }
 
 void show_shared_list(common::Console& console, TollgateState& state) {
@@ -143,7 +143,7 @@ std::int64_t average_speed(std::int32_t distance, double seconds) {
 bool charge_and_delete_vehicle(common::Console& console, SharedList& shared_list,
                                const Vehicle& request, const BarrierTable& barriers,
                                common::Clock& clock) {
-    const std::unique_ptr<Vehicle> found(remove_by_plate(shared_list.head, request));
+    const std::unique_ptr<Vehicle> found(remove_by_plate(shared_list, request));
     if (found == nullptr) return false;
     const std::time_t now = clock.now();
     const std::int32_t distance = barriers[request.ingresso].distanza;
