@@ -1,12 +1,17 @@
-// Walks over binary search trees linked through `left` and `right`.
+// Walks over binary search trees linked through `left` and `right`, and the
+// trees that own their nodes, plain or with an index.
 //
 // The trees are never rebalanced, so keys arriving in order build a chain as
 // deep as the tree is large: every walk here is a loop, never a recursion, and
 // releasing a tree needs no extra memory at all.
 #pragma once
 
+#include <cassert>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "tree_index.h"
 
 namespace common {
 
@@ -95,6 +100,92 @@ struct OwningTree {
     ~OwningTree() { delete_tree(root); }
 
     bool empty() const { return root == nullptr; }
+};
+
+// An owning search tree with its index: the tree keeps exactly the shape that
+// plain descent from the root gives (each key once, hung where the search for
+// it ends), but a node is found, and a new one hung, through a TreeIndex of the
+// keys in O(log n), never by descending the tree, so keys arriving in order
+// cost no more than keys in any other order. `KeyField` names the node's key
+// member (`&Entry::key`); keys compare as `key_order` does.
+//
+// Where the descent would end: a new key's parent is its in-order predecessor
+// when that one has no right child, and otherwise its successor, which then
+// has no left child (the one of the two that is deeper in the tree).
+template <class Node, auto KeyField>
+struct IndexedTree {
+    using Key = std::remove_cvref_t<decltype(std::declval<Node&>().*KeyField)>;
+
+    Node* root = nullptr;  // read by the walks and the pictures; linked only here
+
+    IndexedTree() = default;
+    IndexedTree(IndexedTree&& other) noexcept
+        : root(std::exchange(other.root, nullptr)), index_(std::move(other.index_)) {}
+    IndexedTree& operator=(IndexedTree&& other) noexcept {
+        if (this != &other) {
+            delete_tree(std::exchange(root, std::exchange(other.root, nullptr)));
+            index_ = std::move(other.index_);
+        }
+        return *this;
+    }
+    ~IndexedTree() { delete_tree(root); }
+
+    bool empty() const { return root == nullptr; }
+    std::size_t size() const { return index_.size(); }
+
+    // The node whose key is `key`, or null.
+    Node* find(const Key& key) const { return index_.find(key); }
+
+    // What linking found: the node holding the key, and whether it is the new one.
+    struct Linked {
+        Node* node;
+        bool made;
+    };
+
+    // The node with `key`; when there is none, the node `make()` returns
+    // (allocated with new, its key equal to `key`, no children), which the tree
+    // then owns, hung where plain descent would hang it.
+    template <class Make>
+    Linked find_or_link(const Key& key, const Make& make) {
+        Node* fresh = nullptr;
+        auto place = index_.insert(key, [&] { return fresh = make(); });
+        if (place.found != nullptr) return {place.found, false};
+        assert(key_order(fresh->*KeyField, key) == 0 && !fresh->left && !fresh->right);
+        if (place.below != nullptr && place.below->right == nullptr) {
+            place.below->right = fresh;
+        } else if (place.above != nullptr) {
+            assert(place.above->left == nullptr);
+            place.above->left = fresh;
+        } else {
+            assert(root == nullptr);
+            root = fresh;
+        }
+        return {fresh, true};
+    }
+
+    // The index, for the checks: every node with its key, ascending.
+    const TreeIndex<Node, KeyField>& index() const { return index_; }
+
+    // Whether the index holds exactly the tree's nodes, each under its own
+    // key, in the tree's in-order (for the checks and the fuzz targets: O(n)).
+    bool index_agrees() const {
+        std::vector<const Node*> indexed;
+        bool keyed = true;
+        index_.walk([&](bool under_its_key, const Node* node) {
+            keyed = keyed && under_its_key;
+            indexed.push_back(node);
+        });
+        std::size_t at = 0;
+        bool same = true;
+        walk_ascending(root, [&](const Node& node) {
+            same = same && at < indexed.size() && indexed[at] == &node;
+            ++at;
+        });
+        return keyed && same && at == indexed.size() && indexed.size() == index_.size();
+    }
+
+  private:
+    TreeIndex<Node, KeyField> index_;
 };
 
 }  // namespace common

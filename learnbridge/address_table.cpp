@@ -6,19 +6,18 @@
 
 namespace learnbridge {
 
-void learn_address(AddressEntry*& table, const common::Text<8>& address, int port) {
-    AddressEntry** link = common::find_link(
-        &table, [&](const AddressEntry& entry) { return compare(address, entry.utente); });
-    if (*link != nullptr) return;  // first seen wins: an entry is never changed
-    AddressEntry* entry = new AddressEntry;
-    entry->utente = address;
-    entry->porta_associata = encode_port(port);
-    *link = entry;
+void learn_address(AddressTable& table, const common::Text<8>& address, int port) {
+    // First seen wins: an entry is never changed.
+    table.find_or_link(address, [&] {
+        AddressEntry* entry = new AddressEntry;
+        entry->utente = address;
+        entry->porta_associata = encode_port(port);
+        return entry;
+    });
 }
 
-std::optional<int> lookup_port(const AddressEntry* table, const common::Text<8>& address) {
-    const AddressEntry* entry =
-        common::find_node(table, [&](const AddressEntry& e) { return compare(address, e.utente); });
+std::optional<int> lookup_port(const AddressTable& table, const common::Text<8>& address) {
+    const AddressEntry* entry = table.find(address);
     if (entry == nullptr) return std::nullopt;
     return decode_port(entry->porta_associata);
 }

@@ -8,6 +8,7 @@
 
 #include "console.h"
 #include "text.h"
+#include "tree.h"
 
 namespace learnbridge {
 
@@ -18,6 +19,9 @@ struct AddressEntry {
     AddressEntry* left = nullptr;
     AddressEntry* right = nullptr;
 };
+
+// The table owns its entries; its index finds an address without descending.
+using AddressTable = common::IndexedTree<AddressEntry, &AddressEntry::utente>;
 
 // `porta_associata` holds the port plus one, so that 0 stands for a port not
 // learned; these two are the only places that know it.
@@ -36,10 +40,10 @@ constexpr int shown_port(std::optional<int> port) {
 
 // Adds `address` on `port` when the table does not hold it yet; an address
 // already learned keeps the port it was first learned on.
-void learn_address(AddressEntry*& table, const common::Text<8>& address, int port);
+void learn_address(AddressTable& table, const common::Text<8>& address, int port);
 
 // The port learned for `address`, or nothing when it was never learned.
-std::optional<int> lookup_port(const AddressEntry* table, const common::Text<8>& address);
+std::optional<int> lookup_port(const AddressTable& table, const common::Text<8>& address);
 
 // Every entry in ascending byte order of its address, with its port number;
 // nothing for an empty table.

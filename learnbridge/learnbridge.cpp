@@ -103,9 +103,8 @@ void run_bridge(common::Console& console, LearnbridgeState& state) {
         [&](std::size_t port, std::unique_ptr<BridgeFrame> frame) {
             const int arrival = static_cast<int>(port);
             // Learning first lets a frame addressed to its own source find it.
-            learn_address(state.address_table.root, frame->source, arrival);
-            const std::optional<int> learned =
-                lookup_port(state.address_table.root, frame->destination);
+            learn_address(state.address_table, frame->source, arrival);
+            const std::optional<int> learned = lookup_port(state.address_table, frame->destination);
             console.print(FORWARD_PORT_FORMAT, shown_port(learned));
             if (learned) {
                 state.ports[*learned].out.adopt(std::move(frame));

@@ -13,7 +13,7 @@ namespace learnbridge {
 
 struct LearnbridgeState {
     Port ports[PORT_COUNT];
-    common::OwningTree<AddressEntry> address_table;
+    AddressTable address_table;
     BridgeFrame input;  // filled by choice 2, copied into the queue
 };
 

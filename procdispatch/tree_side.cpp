@@ -7,11 +7,8 @@ namespace procdispatch {
 
 void TreeSide::note(const Request& request) {
     const std::int32_t key = request.selezione;
-    TreeEntry** link = common::find_link(&tree.root, [key](const TreeEntry& e) {
-        return key < e.selezione ? -1 : (key > e.selezione ? 1 : 0);
-    });
-    if (*link != nullptr) return;  // the key keeps the text of its first request
-    *link = new TreeEntry{key, request.dati, nullptr, nullptr};
+    // A key already there keeps the text of its first request.
+    tree.find_or_link(key, [&] { return new TreeEntry{key, request.dati, nullptr, nullptr}; });
 }
 
 void TreeSide::show(common::Console& console) const {

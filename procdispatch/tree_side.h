@@ -14,8 +14,8 @@
 
 namespace procdispatch {
 
-// The tree owns its entries.
-using EntryTree = common::OwningTree<TreeEntry>;
+// The tree owns its entries; its index finds a key's place without descending.
+using EntryTree = common::IndexedTree<TreeEntry, &TreeEntry::selezione>;
 
 // proctree's side of the dispatcher (a DispatchSide): its menu, and the tree
 // of entries for the requests of even-numbered input queues, printed for

@@ -72,7 +72,7 @@ BridgeFrame frame(const char* source, const char* destination, const char* info)
 
 TEST(AddressTable, FirstPortLearnedStaysAndUnknownAddressesAnswerNothing) {
     LearnbridgeState state;
-    AddressEntry*& table = state.address_table.root;
+    AddressTable& table = state.address_table;
     EXPECT_EQ(lookup_port(table, T8("A")), std::nullopt);  // empty table
     learn_address(table, T8("A"), 2);
     learn_address(table, T8("C"), 0);  // port 0 is learned, not "unknown"
@@ -85,7 +85,7 @@ TEST(AddressTable, FirstPortLearnedStaysAndUnknownAddressesAnswerNothing) {
         EXPECT_EQ(lookup_port(table, T8(never)), std::nullopt) << never;
     }
     Console console("");
-    show_address_table(console, table);
+    show_address_table(console, table.root);
     EXPECT_EQ(console.output(), E("A", 2) + E("C", 0) + E("E", 9));
 }
 
@@ -93,8 +93,7 @@ TEST(AddressTable, PrintsInByteOrder) {
     LearnbridgeState state;
     const char* learned[] = {"abc", "a", "\xE0", "B", "ab", "z", "Z9"};
     int port = 0;
-    for (const char* address : learned)
-        learn_address(state.address_table.root, T8(address), port++);
+    for (const char* address : learned) learn_address(state.address_table, T8(address), port++);
     Console console("");
     show_address_table(console, state.address_table.root);
     EXPECT_EQ(console.output(), E("B", 3) + E("Z9", 6) + E("a", 1) + E("ab", 4) + E("abc", 0) +
@@ -102,18 +101,21 @@ TEST(AddressTable, PrintsInByteOrder) {
 }
 
 TEST(AddressTable, AChainAMillionDeepPrintsAndIsFreed) {
-    // Built directly: learning a million sorted addresses one by one is quadratic.
+    // A million sorted addresses learned one by one: a chain, found through the index.
     constexpr int DEPTH = 1000000;
     LearnbridgeState state;
-    AddressEntry** link = &state.address_table.root;
     char address[8];
     for (int i = 0; i < DEPTH; ++i) {
         std::snprintf(address, sizeof address, "%07d", i);
-        *link = new AddressEntry{T8(address), encode_port(i % 10)};
-        link = &(*link)->right;
+        learn_address(state.address_table, T8(address), i % 10);
     }
-    learn_address(state.address_table.root, T8("9999999"), 3);  // hangs at the very bottom
-    EXPECT_EQ(lookup_port(state.address_table.root, T8("9999999")), 3);
+    learn_address(state.address_table, T8("9999999"), 3);  // hangs at the very bottom
+    EXPECT_EQ(lookup_port(state.address_table, T8("9999999")), 3);
+    EXPECT_EQ(lookup_port(state.address_table, T8("0500000")), 0);
+    int depth = 0;
+    for (const AddressEntry* e = state.address_table.root; e != nullptr; e = e->right) ++depth;
+    EXPECT_EQ(depth, DEPTH + 1);
+    EXPECT_TRUE(state.address_table.index_agrees());
 
     Console console("");
     show_address_table(console, state.address_table.root);

@@ -272,14 +272,18 @@ TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
     DataText text;
     text.assign("x");
     {
-        // Keys in ascending order make a chain along `right`; built directly,
-        // since inserting them one by one costs quadratic time by design.
+        // Keys in ascending order make a chain along `right`, noted one by one
+        // (the index finds each one's place without walking the chain).
         TreeSide tree;
-        TreeEntry** link = &tree.tree.root;
+        Request request{&text, 0, 0, nullptr};
         for (int i = 0; i < DEPTH; ++i) {
-            *link = new TreeEntry{i, &text, nullptr, nullptr};
-            link = &(*link)->right;
+            request.selezione = i;
+            tree.note(request);
         }
+        int depth = 0;
+        for (const TreeEntry* e = tree.tree.root; e != nullptr; e = e->right) ++depth;
+        EXPECT_EQ(depth, DEPTH);
+        EXPECT_TRUE(tree.tree.index_agrees());
         common::Console console("");
         tree.show(console);
         Lines lines = lines_of(console.output());

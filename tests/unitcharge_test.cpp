@@ -65,11 +65,12 @@ std::string printed(const SubscriberEntry* root) {
 // ---- the trees ----
 
 TEST(AddUnits, MakesANodeOnFirstUseAndAddsToItAfterwards) {
-    SubscriberEntry* root = nullptr;
-    unitcharge::add_units(root, surname("Rossi"), 8);
-    unitcharge::add_units(root, surname("Bianchi"), 8);
-    unitcharge::add_units(root, surname("Rossi"), 8);
-    unitcharge::add_units(root, surname("Verdi"), 5);
+    unitcharge::SubscriberTree tree;
+    unitcharge::add_units(tree, surname("Rossi"), 8);
+    unitcharge::add_units(tree, surname("Bianchi"), 8);
+    unitcharge::add_units(tree, surname("Rossi"), 8);
+    unitcharge::add_units(tree, surname("Verdi"), 5);
+    const SubscriberEntry* root = tree.root;
     // The shape follows the order of first arrival: no rebalancing.
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->cognome.view(), "Rossi");
@@ -79,8 +80,6 @@ TEST(AddUnits, MakesANodeOnFirstUseAndAddsToItAfterwards) {
     ASSERT_NE(root->right, nullptr);
     EXPECT_EQ(root->right->cognome.view(), "Verdi");
     EXPECT_EQ(printed(root), line("Bianchi", 8) + line("Rossi", 16) + line("Verdi", 5));
-    UnitchargeState owner;  // releases the tree
-    owner.service_trees[0].root = root;
 }
 
 TEST(AddUnits, OrdersSurnamesByteByByteAsUnsignedBytes) {
@@ -101,7 +100,7 @@ TEST(AddUnits, OrdersSurnamesByteByByteAsUnsignedBytes) {
     for (const Case& c : cases) {
         UnitchargeState owner;
         for (const char* name : c.arrivals)
-            unitcharge::add_units(owner.service_trees[0].root, surname(name), 2);
+            unitcharge::add_units(owner.service_trees[0], surname(name), 2);
         std::string expected;
         for (const char* name : c.printed_order) expected += line(name, 2);
         EXPECT_EQ(printed(owner.service_trees[0].root), expected) << c.id;
@@ -110,14 +109,14 @@ TEST(AddUnits, OrdersSurnamesByteByByteAsUnsignedBytes) {
 
 TEST(AddUnits, TotalsGrowPastTheThirtyTwoBitRange) {
     UnitchargeState owner;
-    unitcharge::add_units(owner.service_trees[2].root, surname("Rossi"), 8);
+    unitcharge::add_units(owner.service_trees[2], surname("Rossi"), 8);
     owner.service_trees[2].root->scatti = INT32_MAX - 1;
-    unitcharge::add_units(owner.service_trees[2].root, surname("Rossi"), 8);
+    unitcharge::add_units(owner.service_trees[2], surname("Rossi"), 8);
     EXPECT_EQ(printed(owner.service_trees[2].root), line("Rossi", 2147483654LL));
 }
 
-// Surnames arriving in sorted order build a chain; a million of them is built
-// here directly, since inserting them one by one is quadratic by design.
+// Surnames arriving in sorted order build a chain; a million of them, charged
+// one by one, are found and hung through the index.
 TEST(Trees, ChainsAMillionDeepPrintAndAreReleasedWithoutRecursion) {
     constexpr int DEPTH = 1000000;
     auto name_of = [](int i) {
@@ -127,23 +126,18 @@ TEST(Trees, ChainsAMillionDeepPrintAndAreReleasedWithoutRecursion) {
     };
     UnitchargeState state;
     // Tree 1 leans left (surnames arrived descending), tree 2 leans right.
-    SubscriberEntry** left_link = &state.service_trees[0].root;
-    SubscriberEntry** right_link = &state.service_trees[1].root;
     for (int i = 0; i < DEPTH; ++i) {
-        auto* down = new SubscriberEntry;
-        down->cognome = surname(name_of(DEPTH - 1 - i).c_str());
-        down->scatti = 2;
-        *left_link = down;
-        left_link = &down->left;
-        auto* up = new SubscriberEntry;
-        up->cognome = surname(name_of(i).c_str());
-        up->scatti = 4;
-        *right_link = up;
-        right_link = &up->right;
+        unitcharge::add_units(state.service_trees[0], surname(name_of(DEPTH - 1 - i).c_str()), 2);
+        unitcharge::add_units(state.service_trees[1], surname(name_of(i).c_str()), 4);
     }
     // Both still take new surnames at the far end of the chain.
-    unitcharge::add_units(state.service_trees[0].root, surname("a"), 2);
-    unitcharge::add_units(state.service_trees[1].root, surname("z"), 4);
+    unitcharge::add_units(state.service_trees[0], surname("a"), 2);
+    unitcharge::add_units(state.service_trees[1], surname("z"), 4);
+    int depth = 0;
+    for (const SubscriberEntry* e = state.service_trees[0].root; e != nullptr; e = e->left) ++depth;
+    EXPECT_EQ(depth, DEPTH + 1);
+    EXPECT_TRUE(state.service_trees[0].index_agrees());
+    EXPECT_TRUE(state.service_trees[1].index_agrees());
 
     Console console("");
     unitcharge::print_trees(console, state);

@@ -6,17 +6,14 @@
 
 namespace unitcharge {
 
-void add_units(SubscriberEntry*& link, const Surname& surname, std::int32_t units) {
-    SubscriberEntry** place = common::find_link(
-        &link, [&](const SubscriberEntry& node) { return compare(surname, node.cognome); });
-    if (*place != nullptr) {
-        (*place)->scatti += units;
-        return;
-    }
-    SubscriberEntry* entry = new SubscriberEntry;
-    entry->scatti = units;
-    entry->cognome = surname;
-    *place = entry;
+void add_units(SubscriberTree& tree, const Surname& surname, std::int32_t units) {
+    auto [entry, made] = tree.find_or_link(surname, [&] {
+        SubscriberEntry* fresh = new SubscriberEntry;
+        fresh->scatti = units;
+        fresh->cognome = surname;
+        return fresh;
+    });
+    if (!made) entry->scatti += units;
 }
 
 void print_subscribers(common::Console& console, const SubscriberEntry* root) {

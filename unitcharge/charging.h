@@ -35,12 +35,13 @@ struct SubscriberEntry {
 };
 
 using ChargeQueue = common::OwningQueue<ChargeRequest>;
-using SubscriberTree = common::OwningTree<SubscriberEntry>;
+// A service's tree owns its entries; its index finds a surname without descending.
+using SubscriberTree = common::IndexedTree<SubscriberEntry, &SubscriberEntry::cognome>;
 
-// Adds `units` to the total of `surname` in the tree hanging from `link`,
-// making the surname's node (with `units` as its total) when it is absent.
-// The tree is never rebalanced: its shape follows the order of first arrival.
-void add_units(SubscriberEntry*& link, const Surname& surname, std::int32_t units);
+// Adds `units` to the total of `surname` in `tree`, making the surname's node
+// (with `units` as its total) when it is absent. The tree is never
+// rebalanced: its shape follows the order of first arrival.
+void add_units(SubscriberTree& tree, const Surname& surname, std::int32_t units);
 
 // One line per subscriber, in ascending surname order; nothing for an empty tree.
 void print_subscribers(common::Console& console, const SubscriberEntry* root);

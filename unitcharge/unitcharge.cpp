@@ -55,8 +55,7 @@ constexpr common::Program<UnitchargeState> PROGRAM{MENU_TEXTS, nullptr, COMMANDS
 void charge_and_delete_queued(UnitchargeState& state) {
     while (const std::unique_ptr<ChargeRequest> request = state.request_queue.take()) {
         const int service = request->codice - 1;
-        add_units(state.service_trees[service].root, request->cognome,
-                  state.service_units[service]);
+        add_units(state.service_trees[service], request->cognome, state.service_units[service]);
     }
 }
 
