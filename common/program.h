@@ -104,12 +104,15 @@ void run_program(Console& console, Clock& clock, const Program<State>& program) 
         }
         take_picture(console, program, state, Step::END);
     };
+    // An indexed structure in the state is on the chain of live indexes
+    // (AuditedIndex) until the state goes: the analyzer sees the address kept
+    // in the chain, not the destructor that takes it off.
     if constexpr (std::is_constructible_v<State, Clock&>) {
         State state(clock);
-        dialogue(state);
+        dialogue(state);  // NOLINT(clang-analyzer-core.StackAddressEscape)
     } else {
         State state;
-        dialogue(state);
+        dialogue(state);  // NOLINT(clang-analyzer-core.StackAddressEscape)
     }
 }
 
