@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tree_index.h"
+#include "key_index.h"
 
 namespace common {
 
@@ -104,7 +104,7 @@ struct OwningTree {
 
 // An owning search tree with its index: the tree keeps exactly the shape that
 // plain descent from the root gives (each key once, hung where the search for
-// it ends), but a node is found, and a new one hung, through a TreeIndex of the
+// it ends), but a node is found, and a new one hung, through a KeyIndex of the
 // keys in O(log n), never by descending the tree, so keys arriving in order
 // cost no more than keys in any other order. `KeyField` names the node's key
 // member (`&Entry::key`); keys compare as `key_order` does.
@@ -164,7 +164,7 @@ struct IndexedTree {
     }
 
     // The index, for the checks: every node with its key, ascending.
-    const TreeIndex<Node, KeyField>& index() const { return index_; }
+    const KeyIndex<Node, KeyOf<Node, KeyField>>& index() const { return index_; }
 
     // Whether the index holds exactly the tree's nodes, each under its own
     // key, in the tree's in-order (for the checks and the fuzz targets: O(n)).
@@ -181,11 +181,12 @@ struct IndexedTree {
             same = same && at < indexed.size() && indexed[at] == &node;
             ++at;
         });
-        return keyed && same && at == indexed.size() && indexed.size() == index_.size();
+        return keyed && same && at == indexed.size() && indexed.size() == index_.size() &&
+               index_.check() == nullptr;
     }
 
   private:
-    TreeIndex<Node, KeyField> index_;
+    KeyIndex<Node, KeyOf<Node, KeyField>> index_;
 };
 
 }  // namespace common
