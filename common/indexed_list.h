@@ -30,49 +30,6 @@
 
 namespace common {
 
-// ---- the audit of every live index, for the checks ----
-
-// A structure whose index can be checked against what it indexes. Every one
-// alive on this thread is on one chain, so a check can audit them all after
-// each command without knowing where a program keeps them.
-class AuditedIndex {
-  public:
-    AuditedIndex(const AuditedIndex&) = delete;
-    AuditedIndex& operator=(const AuditedIndex&) = delete;
-
-    // Null when the index and its structure agree; else what is wrong.
-    virtual const char* audit() const = 0;
-
-    // The first fault of any live index on this thread, or null.
-    static const char* audit_all() {
-        for (const AuditedIndex* i = first(); i != nullptr; i = i->next_) {
-            if (const char* fault = i->audit()) return fault;
-        }
-        return nullptr;
-    }
-
-  protected:
-    AuditedIndex() {
-        next_ = first();
-        if (next_ != nullptr) next_->prev_ = this;
-        first() = this;
-    }
-    ~AuditedIndex() {
-        (prev_ != nullptr ? prev_->next_ : first()) = next_;
-        if (next_ != nullptr) next_->prev_ = prev_;
-    }
-
-  private:
-    static AuditedIndex*& first() {
-        static thread_local AuditedIndex* chain = nullptr;
-        return chain;
-    }
-    AuditedIndex* prev_ = nullptr;
-    AuditedIndex* next_ = nullptr;
-};
-
-// ---- the indexed list ----
-
 template <class Record>
 concept DoublyLinked = requires(Record record) {
     record.prev = &record;
