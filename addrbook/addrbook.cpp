@@ -18,7 +18,7 @@ void add_person(common::Console& console, AddrbookState& state) {
     console.ask_word(ADDRESS_PROMPT, state.input.indirizzo);
     console.ask_word(PROFESSION_PROMPT, state.input.professione);
     console.ask_word(PHONE_PROMPT, state.input.tel);
-    link_by_surname(state.book, new Person(state.input));  // the book owns it
+    link_by_surname(state.book, std::make_unique<Person>(state.input));
 }
 
 // Choice 2: the first person with the typed names is unlinked and deleted;

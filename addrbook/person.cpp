@@ -2,13 +2,14 @@
 #include "person.h"
 
 #include <memory>
+#include <utility>
 
 #include "texts.h"
 
 namespace addrbook {
 
-void Book::link(Person* person) {
-    list_.link(person);
+void Book::adopt(std::unique_ptr<Person> adopted) {
+    Person* person = &list_.adopt(std::move(adopted));
     names_.update_or_insert(
         ByNames::key(*person),
         [&](Person*& last) {  // others have both names: it goes after them all in the book
@@ -27,7 +28,7 @@ const Person* Book::find(const Word& cognome, const Word& nome) const {
     return last != nullptr ? last->next_same_name : nullptr;
 }
 
-Person* Book::unlink(const Word& cognome, const Word& nome) {
+std::unique_ptr<Person> Book::take(const Word& cognome, const Word& nome) {
     Person* last = names_.find({&cognome, &nome});
     if (last == nullptr) return nullptr;
     Person* found = last->next_same_name;
@@ -37,8 +38,7 @@ Person* Book::unlink(const Word& cognome, const Word& nome) {
         last->next_same_name = found->next_same_name;
     }
     found->next_same_name = nullptr;
-    list_.unlink(found);
-    return found;
+    return list_.take(*found);
 }
 
 const char* Book::audit() const {
@@ -81,16 +81,16 @@ const char* Book::audit() const {
     return fault;
 }
 
-void link_by_surname(Book& book, Person* person) {
-    book.link(person);
+void link_by_surname(Book& book, std::unique_ptr<Person> person) {
+    book.adopt(std::move(person));
 }
 
-Person* unlink_by_name(Book& book, const Word& cognome, const Word& nome) {
-    return book.unlink(cognome, nome);
+std::unique_ptr<Person> unlink_by_name(Book& book, const Word& cognome, const Word& nome) {
+    return book.take(cognome, nome);
 }
 
 bool unlink_and_delete_person(Book& book, const Word& cognome, const Word& nome) {
-    return std::unique_ptr<Person>(unlink_by_name(book, cognome, nome)) != nullptr;
+    return unlink_by_name(book, cognome, nome) != nullptr;
 }
 
 const Person* find_by_name(const Book& book, const Word& cognome, const Word& nome) {
@@ -106,25 +106,10 @@ void print_ascending(common::Console& console, const Person* book) {
     for (const Person* p = book; p != nullptr; p = p->next) print_person(console, *p);
 }
 
-void print_descending(common::Console& console, Person* book) {
-    // Forward: each person's `next` is turned to point at the one before it.
-    Person* before = nullptr;
-    Person* current = book;
-    while (current != nullptr) {
-        Person* following = current->next;
-        current->next = before;
-        before = current;
-        current = following;
-    }
-    // Back: print, and turn each link forward again.
-    Person* after = nullptr;
-    while (before != nullptr) {
-        print_person(console, *before);
-        Person* earlier = before->next;
-        before->next = after;
-        after = before;
-        before = earlier;
-    }
+void print_descending(common::Console& console, const Person* book) {
+    const Person* last = book;
+    while (last != nullptr && last->next != nullptr) last = last->next;
+    for (const Person* p = last; p != nullptr; p = p->prev) print_person(console, *p);
 }
 
 }  // namespace addrbook

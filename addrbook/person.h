@@ -3,6 +3,8 @@
 // prints.
 #pragma once
 
+#include <memory>
+
 #include "console.h"
 #include "indexed_list.h"
 #include "text.h"
@@ -67,18 +69,17 @@ class Book final : public common::AuditedIndex {
   public:
     Book() = default;
 
-    const Person* head() const { return list_.head; }
-    Person* head() { return list_.head; }
+    const Person* head() const { return list_.head(); }
     bool empty() const { return list_.empty(); }
 
-    // Links `person` in after every person whose surname is not greater; the
-    // book owns it from then on. O(log n).
-    void link(Person* person);
+    // Takes `person` over and links it in after every person whose surname
+    // is not greater. O(log n).
+    void adopt(std::unique_ptr<Person> person);
     // The first person, in book order, with both names, or null. O(log n).
     const Person* find(const Word& cognome, const Word& nome) const;
-    // Unlinks and returns the first person with both names, which the caller
-    // owns from then on; or null, the book as it was. O(log n).
-    Person* unlink(const Word& cognome, const Word& nome);
+    // Unlinks the first person with both names and hands it over; or returns
+    // null, the book as it was. O(log n).
+    std::unique_ptr<Person> take(const Word& cognome, const Word& nome);
 
     const char* audit() const override;
 
@@ -88,12 +89,12 @@ class Book final : public common::AuditedIndex {
 };
 
 // Links `person` in before the first person whose surname is greater, so
-// equal surnames stay in the order they were added. Never allocates a person.
-void link_by_surname(Book& book, Person* person);
+// equal surnames stay in the order they were added; the book owns it.
+void link_by_surname(Book& book, std::unique_ptr<Person> person);
 
-// Unlinks and returns the first person with both `cognome` and `nome`; returns
-// null and leaves the book as it was when nobody has them. Never deletes.
-Person* unlink_by_name(Book& book, const Word& cognome, const Word& nome);
+// Unlinks the first person with both `cognome` and `nome` and hands it over;
+// returns null and leaves the book as it was when nobody has them.
+std::unique_ptr<Person> unlink_by_name(Book& book, const Word& cognome, const Word& nome);
 
 // Unlinks and deletes the first person with both `cognome` and `nome`; tells
 // whether there was one. The book is left as it was when nobody has them.
@@ -108,9 +109,8 @@ void print_person(common::Console& console, const Person& person);
 // Every person, first to last.
 void print_ascending(common::Console& console, const Person* book);
 
-// Every person, last to first. The walk reverses the links on its way to the
-// end and restores them while printing on the way back, so it needs neither
-// recursion nor memory of its own; the book is as it was when it returns.
-void print_descending(common::Console& console, Person* book);
+// Every person, last to first: to the end along `next`, then back along
+// `prev`. The book is only read.
+void print_descending(common::Console& console, const Person* book);
 
 }  // namespace addrbook

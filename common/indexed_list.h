@@ -23,10 +23,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "key_index.h"
 #include "list.h"
+#include "queue.h"
 
 namespace common {
 
@@ -40,73 +42,67 @@ class IndexedList final : public AuditedIndex {
   public:
     using Key = typename Order::Key;
 
-    // The first record, null when the list is empty: read it and walk from
-    // it, but link and unlink only through the functions below, which keep
-    // the index in step.
-    Record* head = nullptr;
-
     IndexedList() = default;
-    ~IndexedList() { delete_chain(head); }
+    ~IndexedList() { delete_chain(head_); }
 
-    bool empty() const { return head == nullptr; }
+    // The first record, null when the list is empty: to walk the list or draw
+    // it. Records go in and out only through the functions below, which keep
+    // the index in step.
+    const Record* head() const { return head_; }
+    bool empty() const { return head_ == nullptr; }
 
-    // Links `record` after every record whose key is not above its own.
-    // The list owns it from then on. O(log k).
-    void link(Record* record) {
+    // Takes `record` over and links it after every record whose key is not
+    // above its own. O(log k).
+    Record& adopt(std::unique_ptr<Record> record) {
+        Record* linked = record.release();
         const auto place = last_.update_or_insert(
-            Order::key(*record), [&](Record*& last) { last = record; }, [&] { return record; });
-        link_after(place.found != nullptr ? place.found : place.below, record);
+            Order::key(*linked), [&](Record*& last) { last = linked; }, [&] { return linked; });
+        link_after(place.found != nullptr ? place.found : place.below, linked);
+        return *linked;
     }
 
-    // Links every record of the chain from `first` (ending in null), one at a
-    // time in chain order.
-    void link_chain(Record* first) {
-        while (first != nullptr) {
-            Record* following = first->next;
-            link(first);
-            first = following;
-        }
+    // Takes every record of `arrivals` over, one at a time in queue order,
+    // and leaves the queue empty.
+    void adopt_all(OwningQueue<Record>& arrivals) {
+        while (auto record = arrivals.take()) adopt(std::move(record));
     }
 
     // The first record with `key` in list order, or null. O(log k).
-    Record* find_first(const Key& key) const {
-        const auto place = last_.place(key);
-        if (place.found == nullptr) return nullptr;
-        return place.below != nullptr ? place.below->next : head;
-    }
+    const Record* find_first(const Key& key) const { return first_of(key); }
 
-    // Unlinks and returns the first record with `key`, which the caller owns
-    // from then on, leaving its own links as they were; or returns null and
-    // leaves the list as it was. O(log k).
-    Record* unlink_first(const Key& key) {
+    // Unlinks the first record with `key` and hands it over, or returns null
+    // and leaves the list as it was. O(log k).
+    std::unique_ptr<Record> take_first(const Key& key) {
         const auto place = last_.place(key);
         if (place.found == nullptr) return nullptr;
-        Record* found = place.below != nullptr ? place.below->next : head;
+        Record* found = place.below != nullptr ? place.below->next : head_;
         if (place.found == found) last_.erase(key);  // it was the key's only record
         unlink_after(place.below, found);
-        return found;
+        return std::unique_ptr<Record>(found);
     }
 
-    // Unlinks `record`, which is in this list, wherever it stands; the caller
-    // owns it from then on. A doubly linked list's only. O(log k).
-    void unlink(Record* record) requires DoublyLinked<Record> {
-        const Key key = Order::key(*record);
-        if (last_.find(key) == record) {
-            Record* before = record->prev;
+    // Unlinks `record`, which is in this list, wherever it stands, and hands
+    // it over. A doubly linked list's only. O(log k).
+    std::unique_ptr<Record> take(const Record& record) requires DoublyLinked<Record> {
+        Record* found = record.prev != nullptr ? record.prev->next : head_;
+        const Key key = Order::key(*found);
+        if (last_.find(key) == found) {
+            Record* before = found->prev;
             if (before != nullptr && !Order::less(Order::key(*before), key)) {
                 last_.replace(key, before);
             } else {
                 last_.erase(key);
             }
         }
-        unlink_after(record->prev, record);
+        unlink_after(found->prev, found);
+        return std::unique_ptr<Record>(found);
     }
 
     const char* audit() const override {
         if (const char* fault = last_.check()) return fault;
         const Record* before = nullptr;
         std::size_t keys = 0;
-        for (const Record* r = head; r != nullptr; before = r, r = r->next) {
+        for (const Record* r = head_; r != nullptr; before = r, r = r->next) {
             if constexpr (DoublyLinked<Record>) {
                 if (r->prev != before) return "a record's prev link is not the record before it";
             }
@@ -126,8 +122,14 @@ class IndexedList final : public AuditedIndex {
     }
 
   private:
+    Record* first_of(const Key& key) const {
+        const auto place = last_.place(key);
+        if (place.found == nullptr) return nullptr;
+        return place.below != nullptr ? place.below->next : head_;
+    }
+
     void link_after(Record* before, Record* record) {
-        Record*& link = before != nullptr ? before->next : head;
+        Record*& link = before != nullptr ? before->next : head_;
         record->next = link;
         if constexpr (DoublyLinked<Record>) {
             record->prev = before;
@@ -137,12 +139,13 @@ class IndexedList final : public AuditedIndex {
     }
 
     void unlink_after(Record* before, Record* record) {
-        (before != nullptr ? before->next : head) = record->next;
+        (before != nullptr ? before->next : head_) = record->next;
         if constexpr (DoublyLinked<Record>) {
             if (record->next != nullptr) record->next->prev = before;
         }
     }
 
+    Record* head_ = nullptr;
     KeyIndex<Record, KeyOf<Record, &Order::key>> last_;  // every key in the list -> its last record
 };
 

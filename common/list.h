@@ -2,16 +2,13 @@
 //
 // The list is a link to its first record, null when empty. Linking and
 // unlinking walk from the head, O(length), and never allocate, copy or delete a
-// record: linking hands the record to the list, unlinking hands it back.
-// `delete_chain` and the OwningChain, a list that owns its records, are the
-// ones here that free.
-//
-// A whole chain of arrivals goes into an ordered list in one pass: sorted by
-// `sort_chain`, then merged by `merge_in_order`, it ends where linking its
-// records one by one in chain order would have put them, in O(length + n log n)
-// steps instead of O(n * length).
+// record: linking hands the record to the list, unlinking hands it back. They
+// are the plain walks that the indexed list (indexed_list.h) answers as, and
+// its tests' yardstick. `delete_chain` and the OwningChain, a stack that owns
+// its records, are the ones here that free.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 namespace common {
@@ -24,47 +21,6 @@ void link_in_order(Record*& head, Record* record, const GoesBefore& goes_before)
     while (*link != nullptr && !goes_before(**link)) link = &(*link)->next;
     record->next = *link;
     *link = record;
-}
-
-// Merges two chains that are each in order into one; where a record of
-// `first` and one of `second` compare equal, `first`'s goes first.
-template <class Record, class Less>
-Record* merge_chains(Record* first, Record* second, const Less& less) {
-    Record* merged = nullptr;
-    Record** end = &merged;  // the link the next record taken goes into
-    while (first != nullptr && second != nullptr) {
-        Record*& taken = less(*second, *first) ? second : first;
-        *end = taken;
-        end = &taken->next;
-        taken = taken->next;
-    }
-    *end = first != nullptr ? first : second;
-    return merged;
-}
-
-// Puts the chain from `first` (ending in null) in `less` order, keeping equal
-// records in the order they came, and returns its new first record.
-// A merge sort: no record is copied or allocated; recursion log2(length) deep.
-template <class Record, class Less>
-Record* sort_chain(Record* first, const Less& less) {
-    if (first == nullptr || first->next == nullptr) return first;
-    Record* last_of_half = first;
-    for (Record* ahead = first->next; ahead != nullptr && ahead->next != nullptr;
-         ahead = ahead->next->next) {
-        last_of_half = last_of_half->next;
-    }
-    Record* second = last_of_half->next;
-    last_of_half->next = nullptr;
-    return merge_chains(sort_chain(first, less), sort_chain(second, less), less);
-}
-
-// Links every record of `arrivals` (a chain ending in null) into the list at
-// `head`, which is in `less` order, exactly as link_in_order would one record
-// at a time in chain order: after every record equal to it, those of the list
-// and those that came before it in the chain.
-template <class Record, class Less>
-void merge_in_order(Record*& head, Record* arrivals, const Less& less) {
-    head = merge_chains(head, sort_chain(arrivals, less), less);
 }
 
 // Unlinks and returns the first record that `matches`, leaving its own `next`
@@ -91,23 +47,38 @@ void delete_chain(Record* first) {
     }
 }
 
-// An ordered or unordered list that owns its records: every record linked
-// from `head` is deleted with it. The functions above link into and unlink
-// from `head`; a record unlinked is the unlinker's to delete or link again.
-// Move-only; a list moved from is empty.
+// A chain that owns its records, linked and unlinked at its head: a stack.
+// Its records are handed in and out as std::unique_ptr; every record still
+// linked is deleted with it. Move-only; a chain moved from is empty.
 template <class Record>
-struct OwningChain {
-    Record* head = nullptr;
-
+class OwningChain {
+  public:
     OwningChain() = default;
-    OwningChain(OwningChain&& other) noexcept : head(std::exchange(other.head, nullptr)) {}
+    OwningChain(OwningChain&& other) noexcept : head_(std::exchange(other.head_, nullptr)) {}
     OwningChain& operator=(OwningChain&& other) noexcept {
-        if (this != &other) delete_chain(std::exchange(head, std::exchange(other.head, nullptr)));
+        if (this != &other) delete_chain(std::exchange(head_, std::exchange(other.head_, nullptr)));
         return *this;
     }
-    ~OwningChain() { delete_chain(head); }
+    ~OwningChain() { delete_chain(head_); }
 
-    bool empty() const { return head == nullptr; }
+    // The first record, null when the chain is empty: to walk it or draw it.
+    const Record* head() const { return head_; }
+    bool empty() const { return head_ == nullptr; }
+
+    // Takes `record` over and links it at the head.
+    void push(std::unique_ptr<Record> record) {
+        record->next = head_;
+        head_ = record.release();
+    }
+    // Hands the head record over; null when the chain is empty.
+    std::unique_ptr<Record> pop() {
+        Record* first = head_;
+        if (first != nullptr) head_ = first->next;
+        return std::unique_ptr<Record>(first);
+    }
+
+  private:
+    Record* head_ = nullptr;
 };
 
 }  // namespace common

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cassert>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -85,23 +86,6 @@ void delete_tree(Node* root) {
     }
 }
 
-// A search tree that owns its nodes: every node hanging from `root` is deleted
-// with it. Move-only; a tree moved from is empty.
-template <class Node>
-struct OwningTree {
-    Node* root = nullptr;
-
-    OwningTree() = default;
-    OwningTree(OwningTree&& other) noexcept : root(std::exchange(other.root, nullptr)) {}
-    OwningTree& operator=(OwningTree&& other) noexcept {
-        if (this != &other) delete_tree(std::exchange(root, std::exchange(other.root, nullptr)));
-        return *this;
-    }
-    ~OwningTree() { delete_tree(root); }
-
-    bool empty() const { return root == nullptr; }
-};
-
 // An owning search tree with its index: the tree keeps exactly the shape that
 // plain descent from the root gives (each key once, hung where the search for
 // it ends), but a node is found, and a new one hung, through a KeyIndex of the
@@ -113,28 +97,32 @@ struct OwningTree {
 // when that one has no right child, and otherwise its successor, which then
 // has no left child (the one of the two that is deeper in the tree).
 template <class Node, auto KeyField>
-struct IndexedTree final : AuditedIndex {
+class IndexedTree final : public AuditedIndex {
+  public:
     using Key = std::remove_cvref_t<decltype(std::declval<Node&>().*KeyField)>;
-
-    Node* root = nullptr;  // read by the walks and the pictures; linked only here
 
     IndexedTree() = default;
     IndexedTree(IndexedTree&& other) noexcept
-        : root(std::exchange(other.root, nullptr)), index_(std::move(other.index_)) {}
+        : root_(std::exchange(other.root_, nullptr)), index_(std::move(other.index_)) {}
     IndexedTree& operator=(IndexedTree&& other) noexcept {
         if (this != &other) {
-            delete_tree(std::exchange(root, std::exchange(other.root, nullptr)));
+            delete_tree(std::exchange(root_, std::exchange(other.root_, nullptr)));
             index_ = std::move(other.index_);
         }
         return *this;
     }
-    ~IndexedTree() { delete_tree(root); }
+    ~IndexedTree() { delete_tree(root_); }
 
-    bool empty() const { return root == nullptr; }
+    // The root, null when the tree is empty: to walk the tree or draw it.
+    // Nodes are hung only by find_or_adopt, which keeps the index in step.
+    const Node* root() const { return root_; }
+    bool empty() const { return root_ == nullptr; }
     std::size_t size() const { return index_.size(); }
 
-    // The node whose key is `key`, or null.
-    Node* find(const Key& key) const { return index_.find(key); }
+    // The node whose key is `key`, or null. Its fields other than the key and
+    // the links are the caller's to change.
+    Node* find(const Key& key) { return index_.find(key); }
+    const Node* find(const Key& key) const { return index_.find(key); }
 
     // What linking found: the node holding the key, and whether it is the new one.
     struct Linked {
@@ -142,13 +130,13 @@ struct IndexedTree final : AuditedIndex {
         bool made;
     };
 
-    // The node with `key`; when there is none, the node `make()` returns
-    // (allocated with new, its key equal to `key`, no children), which the tree
-    // then owns, hung where plain descent would hang it.
+    // The node with `key`; when there is none, the node `make()` hands over
+    // (a std::unique_ptr, its key equal to `key`, no children), which the tree
+    // takes over and hangs where plain descent would hang it.
     template <class Make>
-    Linked find_or_link(const Key& key, const Make& make) {
+    Linked find_or_adopt(const Key& key, const Make& make) {
         Node* fresh = nullptr;
-        auto place = index_.insert(key, [&] { return fresh = make(); });
+        auto place = index_.insert(key, [&] { return fresh = make().release(); });
         if (place.found != nullptr) return {place.found, false};
         assert(key_order(fresh->*KeyField, key) == 0 && !fresh->left && !fresh->right);
         if (place.below != nullptr && place.below->right == nullptr) {
@@ -157,8 +145,8 @@ struct IndexedTree final : AuditedIndex {
             assert(place.above->left == nullptr);
             place.above->left = fresh;
         } else {
-            assert(root == nullptr);
-            root = fresh;
+            assert(root_ == nullptr);
+            root_ = fresh;
         }
         return {fresh, true};
     }
@@ -175,7 +163,7 @@ struct IndexedTree final : AuditedIndex {
         index_.walk([&](bool, const Node* node) { indexed.push_back(node); });
         std::size_t at = 0;
         const char* fault = nullptr;
-        walk_ascending(root, [&](const Node& node) {
+        walk_ascending(root_, [&](const Node& node) {
             if (fault == nullptr && (at >= indexed.size() || indexed[at] != &node)) {
                 fault = "the index does not hold the tree's nodes in the tree's order";
             }
@@ -188,6 +176,7 @@ struct IndexedTree final : AuditedIndex {
     bool index_agrees() const { return audit() == nullptr; }
 
   private:
+    Node* root_ = nullptr;
     KeyIndex<Node, KeyOf<Node, KeyField>> index_;
 };
 

@@ -74,7 +74,7 @@ void check_book(const addrbook::Person* book, const Model& model) {
 
 // Ascending and descending against the model; then, since the descending
 // print turns every link round and back, the book must be as it was.
-void check_prints(common::Console& console, std::string& printed, addrbook::Book& book,
+void check_prints(common::Console& console, std::string& printed, const addrbook::Book& book,
                   const Model& model) {
     addrbook::print_ascending(console, book.head());
     addrbook::print_descending(console, book.head());
@@ -99,16 +99,16 @@ void replay_on_model(const std::uint8_t* data, std::size_t size) {
         const addrbook::Word& cognome = word_of(wanted.first);
         const addrbook::Word& nome = word_of(wanted.second);
         if (data[i] % 2 == 0 && model.size() < MAX_PEOPLE) {
-            auto* person = new addrbook::Person;
+            auto person = std::make_unique<addrbook::Person>();
             person->cognome = cognome;
             person->nome = nome;
-            addrbook::link_by_surname(book, person);
+            addrbook::link_by_surname(book, std::move(person));
             std::size_t at = 0;  // after every surname up to and including its own
             while (at < model.size() && NAMES[model[at].first] <= NAMES[wanted.first]) ++at;
             model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), wanted);
         } else {
-            const std::unique_ptr<addrbook::Person> gone(
-                addrbook::unlink_by_name(book, cognome, nome));
+            const std::unique_ptr<addrbook::Person> gone =
+                addrbook::unlink_by_name(book, cognome, nome);
             std::size_t at = 0;
             while (at < model.size() && model[at] != wanted) ++at;
             check((gone != nullptr) == (at < model.size()));

@@ -138,7 +138,7 @@ void check_common(const DispatchState<Side>& state, const Model& model) {
         check_chain(state.out_queues[i].links().head, model, model.out_queues[i].begin(),
                     model.out_queues[i].finish());
     }
-    check_list(state.list.head, model);
+    check_list(state.list.head(), model);
 }
 
 // The tree, walked in ascending order, holds each key the model has once,
@@ -172,8 +172,8 @@ struct Replay {
         model.dispatch();
         check_common(tree_state, model);
         check_common(stack_state, model);
-        check_tree(tree_state.side.tree.root, model, pending);
-        check_chain(stack_state.side.stack.head, model,
+        check_tree(tree_state.side.tree.root(), model, pending);
+        check_chain(stack_state.side.stack.head(), model,
                     std::make_reverse_iterator(model.stack.finish()),
                     std::make_reverse_iterator(model.stack.begin()));
     }

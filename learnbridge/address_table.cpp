@@ -1,6 +1,8 @@
 // The address table's search tree and its print.
 #include "address_table.h"
 
+#include <memory>
+
 #include "texts.h"
 #include "tree.h"
 
@@ -8,8 +10,8 @@ namespace learnbridge {
 
 void learn_address(AddressTable& table, const common::Text<8>& address, int port) {
     // First seen wins: an entry is never changed.
-    table.find_or_link(address, [&] {
-        AddressEntry* entry = new AddressEntry;
+    table.find_or_adopt(address, [&] {
+        auto entry = std::make_unique<AddressEntry>();
         entry->utente = address;
         entry->porta_associata = encode_port(port);
         return entry;

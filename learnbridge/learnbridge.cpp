@@ -15,7 +15,7 @@ void show_table(common::Console& console, LearnbridgeState& state) {
     if (state.address_table.empty()) {
         console.write(EMPTY_TABLE_TEXT);
     } else {
-        show_address_table(console, state.address_table.root);
+        show_address_table(console, state.address_table.root());
     }
 }
 
@@ -78,7 +78,7 @@ void draw(common::Picture& picture, const LearnbridgeState& state) {
     for (int port = 0; port < PORT_COUNT; ++port) {
         picture.queue("out", port, state.ports[port].out.links(), frame_fields);
     }
-    picture.tree("address_table", -1, state.address_table.root,
+    picture.tree("address_table", -1, state.address_table.root(),
                  [](common::RecordFields& fields, const AddressEntry& entry) {
                      fields.text("Utente", entry.utente, true)
                          .number("Porta associata", shown_port(decode_port(entry.porta_associata)));

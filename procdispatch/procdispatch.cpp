@@ -68,7 +68,7 @@ void draw(common::Picture& picture, const State<Side>& state) {
     for (int q = 0; q < QUEUE_COUNT; ++q) {
         picture.queue("out_queues", q, state.out_queues[q].links(), key_text_fields<Request>);
     }
-    picture.double_list("list_head", -1, state.list.head, ordered_key_text_fields<ListEntry>);
+    picture.double_list("list_head", -1, state.list.head(), ordered_key_text_fields<ListEntry>);
     state.side.draw(picture);
 }
 

@@ -25,7 +25,7 @@ void show_queues(common::Console& console, const std::array<RequestQueue, QUEUE_
 void enqueue_request(RequestQueue& queue, TextPool& texts, const TypedRequest& typed) {
     const DataText& dati = texts.emplace_back(typed.dati);
     queue.adopt(
-        std::unique_ptr<Request>(new Request{&dati, typed.destinazione, typed.selezione, nullptr}));
+        std::make_unique<Request>(Request{&dati, typed.destinazione, typed.selezione, nullptr}));
 }
 
 void print_waiting(common::Console& console, const Request* first) {
@@ -49,7 +49,8 @@ void show_out_queues(common::Console& console, const OutQueues& out_queues) {
 }
 
 void insert_in_list(OrderedList& list, const Request& request) {
-    list.link(new ListEntry{request.selezione, request.dati, nullptr, nullptr});
+    list.adopt(
+        std::make_unique<ListEntry>(ListEntry{request.selezione, request.dati, nullptr, nullptr}));
 }
 
 }  // namespace procdispatch

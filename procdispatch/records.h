@@ -156,7 +156,7 @@ void insert_in_list(OrderedList& list, const Request& request);
 
 // Choice 2: the whole list under its header, or the text of an empty list.
 inline void show_list(common::Console& console, const OrderedList& list) {
-    show_entries(console, list.head, LIST_HEADER, LIST_EMPTY_TEXT);
+    show_entries(console, list.head(), LIST_HEADER, LIST_EMPTY_TEXT);
 }
 
 }  // namespace procdispatch

@@ -4,11 +4,11 @@
 namespace procdispatch {
 
 void StackSide::note(const Request& request) {
-    stack.head = new StackEntry{request.selezione, request.dati, stack.head};
+    stack.push(std::make_unique<StackEntry>(StackEntry{request.selezione, request.dati, nullptr}));
 }
 
 void StackSide::show(common::Console& console) const {
-    show_entries(console, stack.head, STACK_HEADER, STACK_EMPTY_TEXT);
+    show_entries(console, stack.head(), STACK_HEADER, STACK_EMPTY_TEXT);
 }
 
 }  // namespace procdispatch

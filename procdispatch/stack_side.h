@@ -31,7 +31,7 @@ struct StackSide {
     void show(common::Console& console) const;
     // The stack, for the pictures.
     void draw(common::Picture& picture) const {
-        picture.list("stack_top", -1, stack.head, key_text_fields<StackEntry>,
+        picture.list("stack_top", -1, stack.head(), key_text_fields<StackEntry>,
                      common::Shape::STACK);
     }
 };

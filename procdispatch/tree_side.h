@@ -34,7 +34,7 @@ struct TreeSide {
     void show(common::Console& console) const;
     // The tree, for the pictures.
     void draw(common::Picture& picture) const {
-        picture.tree("tree_root", -1, tree.root, ordered_key_text_fields<TreeEntry>);
+        picture.tree("tree_root", -1, tree.root(), ordered_key_text_fields<TreeEntry>);
     }
 };
 

@@ -2,14 +2,17 @@
 // the print of the list.
 #include "code_side.h"
 
+#include <memory>
+#include <utility>
+
 namespace queuepoll {
 
 void insert_copy_by_code(ProductList& list, const ProductRequest& request) {
-    ProductEntry* entry = new ProductEntry;
+    auto entry = std::make_unique<ProductEntry>();
     entry->codice = request.codice;
     entry->prodotto = request.prodotto;
     entry->info = request.info;
-    list.link(entry);
+    list.adopt(std::move(entry));
 }
 
 void CodeSide::ask_fields(common::Console& console, ProductRequest& input) const {
@@ -20,7 +23,7 @@ void CodeSide::ask_fields(common::Console& console, ProductRequest& input) const
 }
 
 void CodeSide::show(common::Console& console) const {
-    show_list(console, PRODUCT_LIST_HEADER, output_list.head);
+    show_list(console, PRODUCT_LIST_HEADER, output_list.head());
 }
 
 }  // namespace queuepoll

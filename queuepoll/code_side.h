@@ -56,7 +56,7 @@ struct CodeSide {
             .text("provenienza", request.provenienza);
     }
     void draw(common::Picture& picture) const {
-        picture.list("output_list", -1, output_list.head,
+        picture.list("output_list", -1, output_list.head(),
                      [](common::RecordFields& fields, const ProductEntry& entry) {
                          fields.number("Cod", entry.codice, true)
                              .text("Prod", entry.prodotto)

@@ -7,7 +7,7 @@
 namespace queuepoll {
 
 void insert_by_priority(PortList& list, std::unique_ptr<PortRequest> request) {
-    list.link(request.release());
+    list.adopt(std::move(request));
 }
 
 void PortSide::ask_fields(common::Console& console, PortRequest& input) const {
@@ -21,7 +21,7 @@ void PortSide::show(common::Console& console) const {
     const std::optional<std::int32_t> port =
         console.try_ask_number_in(LIST_NUMBER_PROMPT, PORT_NUMBERS);
     if (!port) return;
-    show_list(console, PORT_LIST_LEAD, output_lists[*port].head);
+    show_list(console, PORT_LIST_LEAD, output_lists[*port].head());
 }
 
 }  // namespace queuepoll

@@ -63,7 +63,7 @@ struct PortSide {
     }
     void draw(common::Picture& picture) const {
         for (int port = 0; port < PORT_COUNT; ++port) {
-            picture.list("output_lists", port, output_lists[port].head,
+            picture.list("output_lists", port, output_lists[port].head(),
                          [](common::RecordFields& fields, const PortRequest& request) {
                              fields.number("Priorita'", request.priorita, true)
                                  .number("Porta di uscita", request.porta_uscita)

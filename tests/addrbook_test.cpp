@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "person.h"
@@ -46,10 +48,10 @@ struct Book {
     addrbook::Book list;
     explicit Book(const std::vector<std::pair<std::string, std::string>>& people) {
         for (const auto& [cognome, nome] : people) {
-            Person* p = new Person;
+            auto p = std::make_unique<Person>();
             EXPECT_TRUE(p->cognome.assign(cognome));
             EXPECT_TRUE(p->nome.assign(nome));
-            addrbook::link_by_surname(list, p);
+            addrbook::link_by_surname(list, std::move(p));
         }
     }
     std::vector<std::string> names() const {
@@ -113,27 +115,22 @@ TEST(Book, UnlinksTheFirstPersonWithBothNamesAndKeepsTheRest) {
     };
     for (const Case& c : cases) {
         Book book({{"A", "a"}, {"B", "b"}, {"C", "c"}});
-        Person* gone = addrbook::unlink_by_name(book.list, word(c.cognome), word(c.nome));
+        const auto gone = addrbook::unlink_by_name(book.list, word(c.cognome), word(c.nome));
         EXPECT_EQ(gone != nullptr, c.found) << c.id;
-        if (gone != nullptr) {
-            EXPECT_EQ(gone->cognome.view(), c.cognome) << c.id;
-            delete gone;
-        }
+        if (gone != nullptr) EXPECT_EQ(gone->cognome.view(), c.cognome) << c.id;
         EXPECT_EQ(book.names(), c.left) << c.id;
     }
 }
 
 TEST(Book, DuplicatesGoInTheOrderTheyWereAdded) {
     Book book({{"Rossi", "Mario"}, {"Bianchi", "Luca"}, {"Rossi", "Mario"}});
-    Person* earlier = book.list.head()->next;
-    Person* later = earlier->next;
-    Person* gone = addrbook::unlink_by_name(book.list, word("Rossi"), word("Mario"));
-    EXPECT_EQ(gone, earlier);
-    delete gone;
+    const Person* earlier = book.list.head()->next;
+    const Person* later = earlier->next;
+    auto gone = addrbook::unlink_by_name(book.list, word("Rossi"), word("Mario"));
+    EXPECT_EQ(gone.get(), earlier);
     EXPECT_EQ(book.list.head()->next, later);
     gone = addrbook::unlink_by_name(book.list, word("Rossi"), word("Mario"));
-    EXPECT_EQ(gone, later);
-    delete gone;
+    EXPECT_EQ(gone.get(), later);
     EXPECT_EQ(book.names(), Names{"Bianchi Luca"});
     EXPECT_EQ(addrbook::unlink_by_name(book.list, word("Rossi"), word("Mario")), nullptr);
 }
@@ -159,14 +156,14 @@ TEST(Book, AMillionPeoplePrintBothWaysAndAreFreedWithoutRecursion) {
     {
         addrbook::AddrbookState state;
         for (int i = 0; i < COUNT; ++i) {
-            auto* person = new Person;
+            auto person = std::make_unique<Person>();
             person->cognome.assign(i == 0 ? "first" : i == COUNT - 1 ? "last" : "x");
-            addrbook::link_by_surname(state.book, person);
+            addrbook::link_by_surname(state.book, std::move(person));
         }
         addrbook::print_ascending(console, state.book.head());
         addrbook::print_descending(console, state.book.head());
-        EXPECT_EQ(state.book.head()->cognome.view(), "first");  // links restored
-    }                                                           // the book releases the whole chain
+        EXPECT_EQ(state.book.head()->cognome.view(), "first");
+    }  // the book releases the whole chain
     const std::string& out = console.output();
     EXPECT_EQ(out.size(), 2u * ((COUNT - 2) * 6u + 10u + 9u));
     EXPECT_EQ(out.substr(0, 10), "first    \n");

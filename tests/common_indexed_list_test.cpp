@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "indexed_list.h"
+#include "queue.h"
 #include "text.h"
 
 namespace {
@@ -114,11 +115,11 @@ void run_case(const Case& c) {
     for (int i = 0; i < c.count; ++i) {
         const common::Text<8> key = key_for(c.keys, i, c.count, random);
         keys_seen.push_back(key);
-        auto* record = new Record;
-        record->key = key;
-        record->id = i;
-        indexed.link(record);
-        plain_records.push_back(std::make_unique<Record>(*record));
+        auto made = std::make_unique<Record>();
+        made->key = key;
+        made->id = i;
+        plain_records.push_back(std::make_unique<Record>(*made));
+        indexed.adopt(std::move(made));
         Record* copy = plain_records.back().get();
         common::link_in_order(plain, copy, [&](const Record& existing) {
             return Order::less(copy->key, existing.key);
@@ -126,15 +127,15 @@ void run_case(const Case& c) {
         if (c.unlink_every != 0 && i % c.unlink_every == 0) {
             if constexpr (common::DoublyLinked<Record>) {
                 if (c.by_record) {  // any record: the n-th in list order
-                    std::vector<Record*> all;
-                    for (Record* r = indexed.head; r != nullptr; r = r->next) all.push_back(r);
-                    Record* gone = all[random() % all.size()];
+                    std::vector<const Record*> all;
+                    for (const Record* r = indexed.head(); r != nullptr; r = r->next)
+                        all.push_back(r);
+                    const Record* gone = all[random() % all.size()];
                     const int id = gone->id;
-                    indexed.unlink(gone);
-                    delete gone;
+                    EXPECT_EQ(indexed.take(*gone).get(), gone);
                     common::unlink_first(plain, [&](const Record& r) { return r.id == id; });
                     ASSERT_EQ(indexed.audit(), nullptr) << c.what << " at " << i;
-                    ASSERT_EQ(ids(indexed.head), ids(plain)) << c.what << " at " << i;
+                    ASSERT_EQ(ids(indexed.head()), ids(plain)) << c.what << " at " << i;
                     continue;
                 }
             }
@@ -144,18 +145,18 @@ void run_case(const Case& c) {
                 return !Order::less(r.key, wanted) && !Order::less(wanted, r.key);
             });
             EXPECT_EQ(indexed.find_first(wanted) == nullptr, expected == nullptr);
-            std::unique_ptr<Record> gone(indexed.unlink_first(wanted));
+            const std::unique_ptr<Record> gone = indexed.take_first(wanted);
             ASSERT_EQ(gone == nullptr, expected == nullptr) << c.what << " at " << i;
             if (gone != nullptr) {
                 EXPECT_EQ(gone->id, expected->id) << c.what << " at " << i;
             }
         }
         ASSERT_EQ(indexed.audit(), nullptr) << c.what << " at " << i;
-        ASSERT_EQ(ids(indexed.head), ids(plain)) << c.what << " at " << i;
+        ASSERT_EQ(ids(indexed.head()), ids(plain)) << c.what << " at " << i;
     }
     if constexpr (common::DoublyLinked<Record>) {
         const Record* before = nullptr;
-        for (const Record* r = indexed.head; r != nullptr; before = r, r = r->next) {
+        for (const Record* r = indexed.head(); r != nullptr; before = r, r = r->next) {
             ASSERT_EQ(r->prev, before) << c.what;
         }
     }
@@ -171,28 +172,27 @@ TEST(IndexedList, SameOrderAsWalkingFromTheHeadDoublyLinked) {
     for (const Case& c : CASES) run_case<Double>(c);
 }
 
-TEST(IndexedList, LinkChainKeepsChainOrderAmongEqualKeys) {
+TEST(IndexedList, AdoptAllKeepsQueueOrderAmongEqualKeys) {
     common::IndexedList<Single, ByKey<Single>> list;
     const char* const keys[] = {"b", "a", "b", "a", "c"};
-    Single* chain = nullptr;
-    Single** end = &chain;
+    common::OwningQueue<Single> arrivals;
     for (int i = 0; i < 5; ++i) {
-        *end = new Single;
-        (*end)->key.assign(keys[i]);
-        (*end)->id = i;
-        end = &(*end)->next;
+        auto record = std::make_unique<Single>();
+        record->key.assign(keys[i]);
+        record->id = i;
+        arrivals.adopt(std::move(record));
     }
-    list.link_chain(chain);
-    EXPECT_EQ(ids(list.head), (std::vector<int>{1, 3, 0, 2, 4}));
+    list.adopt_all(arrivals);
+    EXPECT_TRUE(arrivals.empty());
+    EXPECT_EQ(ids(list.head()), (std::vector<int>{1, 3, 0, 2, 4}));
     EXPECT_EQ(list.audit(), nullptr);
 }
 
 TEST(IndexedList, AuditAllSeesEveryLiveListAndForgetsTheGoneOnes) {
     EXPECT_EQ(common::AuditedIndex::audit_all(), nullptr);
     auto list = std::make_unique<common::IndexedList<Single, ByKey<Single>>>();
-    auto* record = new Single;
-    list->link(record);
-    record->key.assign("z");  // the record's key changed behind the index's back
+    Single& record = list->adopt(std::make_unique<Single>());
+    record.key.assign("z");  // the record's key changed behind the index's back
     EXPECT_NE(common::AuditedIndex::audit_all(), nullptr);
     list.reset();
     EXPECT_EQ(common::AuditedIndex::audit_all(), nullptr);

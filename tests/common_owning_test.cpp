@@ -102,41 +102,36 @@ TEST_F(Owning, QueueHandsOverItsChainWhole) {
     Tracked* chain = queue.release_chain();
     EXPECT_TRUE(queue.empty());
     EXPECT_EQ(queue.length(), 0u);
-    common::OwningChain<Tracked> list;
-    list.head = chain;
     EXPECT_TRUE(freed_.empty());
-    list = common::OwningChain<Tracked>();
+    common::delete_chain(chain);
     EXPECT_EQ(freed_, (std::set<int>{1, 2, 3}));
 }
 
 TEST_F(Owning, ChainAndTreeDeleteEveryRecordWhenTheyGo) {
     {
-        common::OwningChain<Tracked> list;
-        for (int v = 3; v >= 1; --v) {
-            Tracked* t = make(v).release();
-            t->next = list.head;
-            list.head = t;
-        }
-        common::OwningChain<Tracked> moved(std::move(list));
-        EXPECT_TRUE(list.empty());  // NOLINT(bugprone-use-after-move)
+        common::OwningChain<Tracked> stack;
+        for (int v = 1; v <= 4; ++v) stack.push(make(v));
+        EXPECT_EQ(stack.head()->value, 4);
+        EXPECT_EQ(stack.pop()->value, 4);  // handed over, and freed here
+        EXPECT_EQ(freed_, (std::set<int>{4}));
+        common::OwningChain<Tracked> moved(std::move(stack));
+        EXPECT_TRUE(stack.empty());  // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(moved.head()->value, 3);
     }
-    EXPECT_EQ(freed_, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(freed_, (std::set<int>{1, 2, 3, 4}));
     freed_.clear();
     {
         // A chain down the right, as keys in order build it, and a few branches.
-        common::OwningTree<Tracked> tree;
-        Tracked** link = &tree.root;
+        Tracked* root = nullptr;
+        Tracked** link = &root;
         for (int v = 1; v <= 1000; ++v) {
             *link = make(v).release();
             if (v % 7 == 0) (*link)->left = make(-v).release();
             link = &(*link)->right;
         }
-        common::OwningTree<Tracked> other;
-        other.root = make(5000).release();
-        other = std::move(tree);
-        EXPECT_EQ(freed_, (std::set<int>{5000}));
+        common::delete_tree(root);
     }
-    EXPECT_EQ(freed_.size(), 1000u + 1000 / 7 + 1);
+    EXPECT_EQ(freed_.size(), 1000u + 1000 / 7);
 }
 
 }  // namespace

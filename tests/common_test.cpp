@@ -68,54 +68,6 @@ TEST(Queue, AppendCutsTheRecordFromItsFormerChain) {
     EXPECT_EQ(queue.take(), nullptr);
 }
 
-// A batch merged into an ordered list lands exactly where linking its records
-// one at a time would put them, equal keys included, for lists and batches
-// from empty to longer than one merge pass.
-TEST(List, MergingABatchEqualsLinkingItOneByOne) {
-    struct Keyed {
-        int key;
-        int id;
-        Keyed* next;
-    };
-    struct Case {
-        int listed, arriving, keys;
-    };
-    const Case cases[] = {{0, 0, 4}, {0, 1, 4},   {5, 0, 4},      {0, 9, 3},     {7, 1, 3},
-                          {1, 7, 3}, {40, 33, 5}, {33, 40, 1000}, {300, 257, 20}};
-    const auto less = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
-    std::mt19937 random(14);
-    for (const Case& c : cases) {
-        std::vector<Keyed> by_one(static_cast<std::size_t>(c.listed + c.arriving));
-        for (std::size_t i = 0; i < by_one.size(); ++i) {
-            by_one[i] = {static_cast<int>(random() % static_cast<unsigned>(c.keys)),
-                         static_cast<int>(i), nullptr};
-        }
-        std::vector<Keyed> merged = by_one;
-        Keyed* one_list = nullptr;
-        Keyed* merged_list = nullptr;
-        for (int i = 0; i < c.listed; ++i) {
-            common::link_in_order(one_list, &by_one[i],
-                                  [&](const Keyed& e) { return less(by_one[i], e); });
-            common::link_in_order(merged_list, &merged[i],
-                                  [&](const Keyed& e) { return less(merged[i], e); });
-        }
-        Keyed* arrivals = nullptr;
-        Keyed** end = &arrivals;
-        for (std::size_t i = static_cast<std::size_t>(c.listed); i < by_one.size(); ++i) {
-            common::link_in_order(one_list, &by_one[i],
-                                  [&](const Keyed& e) { return less(by_one[i], e); });
-            *end = &merged[i];
-            end = &merged[i].next;
-        }
-        common::merge_in_order(merged_list, arrivals, less);
-
-        std::vector<int> expected, got;
-        for (const Keyed* k = one_list; k != nullptr; k = k->next) expected.push_back(k->id);
-        for (const Keyed* k = merged_list; k != nullptr; k = k->next) got.push_back(k->id);
-        EXPECT_EQ(got, expected) << c.listed << " listed, " << c.arriving << " arriving";
-    }
-}
-
 TEST(Text, FitsWholeOrNotAtAll) {
     Text<8> plate;
     EXPECT_TRUE(plate.assign("AB12345"));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,12 +69,14 @@ void check_against_descent(const char* id, const std::vector<Key>& keys,
     common::IndexedTree<Node<Key>, &Node<Key>::key> tree;
     for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
         descend_and_link(plain, keys[i], i);
-        auto linked = tree.find_or_link(keys[i], [&] { return new Node<Key>{keys[i], i}; });
+        auto linked = tree.find_or_adopt(keys[i], [&] {
+            return std::make_unique<Node<Key>>(Node<Key>{keys[i], i});
+        });
         ASSERT_NE(linked.node, nullptr) << id;
         ASSERT_EQ(common::key_order(linked.node->key, keys[i]), 0) << id;
         EXPECT_EQ(linked.made, linked.node->arrival == i) << id << " insertion " << i;
     }
-    EXPECT_TRUE(same_shape<Key>(plain, tree.root)) << id;
+    EXPECT_TRUE(same_shape<Key>(plain, tree.root())) << id;
 
     // Every key finds the node that plain descent finds; absent keys none.
     for (const Key& key : keys) {
@@ -93,7 +96,7 @@ void check_against_descent(const char* id, const std::vector<Key>& keys,
 
     // The index holds exactly the tree's nodes, ascending, each under its key.
     std::vector<const Node<Key>*> in_order;
-    common::walk_ascending(tree.root, [&](const Node<Key>& n) { in_order.push_back(&n); });
+    common::walk_ascending(tree.root(), [&](const Node<Key>& n) { in_order.push_back(&n); });
     std::vector<const Node<Key>*> indexed;
     bool keys_match = true;
     tree.index().walk([&](bool under_its_key, Node<Key>* node) {
@@ -226,39 +229,40 @@ TEST(IndexedTree, AMillionSortedKeysChainQuicklyAndAreFreedWithoutRecursion) {
     common::IndexedTree<IntNode, &IntNode::key> up;
     common::IndexedTree<IntNode, &IntNode::key> down;
     for (int i = 0; i < DEPTH; ++i) {
-        up.find_or_link(i, [&] { return new IntNode{i, i}; });
-        down.find_or_link(-i, [&] { return new IntNode{-i, i}; });
+        up.find_or_adopt(i, [&] { return std::make_unique<IntNode>(IntNode{i, i}); });
+        down.find_or_adopt(-i, [&] { return std::make_unique<IntNode>(IntNode{-i, i}); });
     }
     int depth = 0;
-    for (const IntNode* n = up.root; n != nullptr; n = n->right) ++depth;
+    for (const IntNode* n = up.root(); n != nullptr; n = n->right) ++depth;
     EXPECT_EQ(depth, DEPTH);
     depth = 0;
-    for (const IntNode* n = down.root; n != nullptr; n = n->left) ++depth;
+    for (const IntNode* n = down.root(); n != nullptr; n = n->left) ++depth;
     EXPECT_EQ(depth, DEPTH);
     EXPECT_EQ(up.find(DEPTH / 2)->arrival, DEPTH / 2);
     EXPECT_EQ(down.find(-(DEPTH - 1))->arrival, DEPTH - 1);
     EXPECT_EQ(up.find(DEPTH), nullptr);
     std::int64_t sum = 0;
-    common::walk_descending(up.root, [&](const IntNode& n) { sum += n.key; });
+    common::walk_descending(up.root(), [&](const IntNode& n) { sum += n.key; });
     EXPECT_EQ(sum, static_cast<std::int64_t>(DEPTH) * (DEPTH - 1) / 2);
 }
 
 TEST(IndexedTree, MovesItsNodesAndIndexAlong) {
     common::IndexedTree<IntNode, &IntNode::key> first;
-    for (int key : {5, 3, 8}) first.find_or_link(key, [&] { return new IntNode{key, key}; });
+    for (int key : {5, 3, 8})
+        first.find_or_adopt(key, [&] { return std::make_unique<IntNode>(IntNode{key, key}); });
     common::IndexedTree<IntNode, &IntNode::key> second(std::move(first));
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(first.find(5), nullptr);
     EXPECT_EQ(second.find(3)->arrival, 3);
     common::IndexedTree<IntNode, &IntNode::key> third;
-    third.find_or_link(1, [] { return new IntNode{1, 1}; });
+    third.find_or_adopt(1, [] { return std::make_unique<IntNode>(IntNode{1, 1}); });
     third = std::move(second);  // frees the node of key 1
     EXPECT_EQ(third.find(1), nullptr);
     EXPECT_EQ(third.find(8)->arrival, 8);
     EXPECT_EQ(third.size(), 3u);
-    auto again = third.find_or_link(4, [] { return new IntNode{4, 4}; });
+    auto again = third.find_or_adopt(4, [] { return std::make_unique<IntNode>(IntNode{4, 4}); });
     EXPECT_TRUE(again.made);
-    EXPECT_EQ(third.root->left->right, again.node);  // 5 -> 3 -> right
+    EXPECT_EQ(third.root()->left->right, again.node);  // 5 -> 3 -> right
 }
 
 }  // namespace

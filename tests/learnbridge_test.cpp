@@ -85,7 +85,7 @@ TEST(AddressTable, FirstPortLearnedStaysAndUnknownAddressesAnswerNothing) {
         EXPECT_EQ(lookup_port(table, T8(never)), std::nullopt) << never;
     }
     Console console("");
-    show_address_table(console, table.root);
+    show_address_table(console, table.root());
     EXPECT_EQ(console.output(), E("A", 2) + E("C", 0) + E("E", 9));
 }
 
@@ -95,7 +95,7 @@ TEST(AddressTable, PrintsInByteOrder) {
     int port = 0;
     for (const char* address : learned) learn_address(state.address_table, T8(address), port++);
     Console console("");
-    show_address_table(console, state.address_table.root);
+    show_address_table(console, state.address_table.root());
     EXPECT_EQ(console.output(), E("B", 3) + E("Z9", 6) + E("a", 1) + E("ab", 4) + E("abc", 0) +
                                     E("z", 5) + E("\xE0", 2));
 }
@@ -113,12 +113,12 @@ TEST(AddressTable, AChainAMillionDeepPrintsAndIsFreed) {
     EXPECT_EQ(lookup_port(state.address_table, T8("9999999")), 3);
     EXPECT_EQ(lookup_port(state.address_table, T8("0500000")), 0);
     int depth = 0;
-    for (const AddressEntry* e = state.address_table.root; e != nullptr; e = e->right) ++depth;
+    for (const AddressEntry* e = state.address_table.root(); e != nullptr; e = e->right) ++depth;
     EXPECT_EQ(depth, DEPTH + 1);
     EXPECT_TRUE(state.address_table.index_agrees());
 
     Console console("");
-    show_address_table(console, state.address_table.root);
+    show_address_table(console, state.address_table.root());
     const std::string& out = console.output();
     EXPECT_EQ(out.substr(0, E("0000000", 0).size()), E("0000000", 0));
     EXPECT_EQ(out.substr(out.size() - E("9999999", 3).size()), E("9999999", 3));
@@ -144,7 +144,7 @@ TEST(Bridge, WithNothingQueuedPrintsNothingAndLearnsNothing) {
     Console console("");
     run_bridge(console, state);
     EXPECT_EQ(console.output(), "");
-    EXPECT_EQ(state.address_table.root, nullptr);
+    EXPECT_EQ(state.address_table.root(), nullptr);
 }
 
 TEST(Bridge, FloodGivesEveryOtherPortARecordOfItsOwn) {

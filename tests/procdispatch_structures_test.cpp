@@ -61,7 +61,7 @@ Entries descending(const TreeEntry* root) {
 
 // The list's links agree both ways, and its keys never decrease.
 void expect_list_links_right(const OrderedList& list) {
-    const ListEntry* head = list.head;
+    const ListEntry* head = list.head();
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->prev, nullptr);
     for (const ListEntry* e = head; e->next != nullptr; e = e->next) {
@@ -119,9 +119,9 @@ TEST(Structures, EachOrdersItsEntriesAsItShould) {
             tree.note(request);
             stack.note(request);
         }
-        EXPECT_EQ(along_next(list.head), c.list) << c.name;
-        EXPECT_EQ(descending(tree.tree.root), c.tree) << c.name;
-        EXPECT_EQ(along_next(stack.stack.head), c.stack) << c.name;
+        EXPECT_EQ(along_next(list.head()), c.list) << c.name;
+        EXPECT_EQ(descending(tree.tree.root()), c.tree) << c.name;
+        EXPECT_EQ(along_next(stack.stack.head()), c.stack) << c.name;
     }
 }
 
@@ -130,11 +130,11 @@ TEST(OrderedList, ANewSmallestKeyBecomesTheHeadAndTheFormerHeadPointsBack) {
     OrderedList list;
     insert_in_list(list, texts.request(4, "a"));
     insert_in_list(list, texts.request(8, "b"));
-    ListEntry* former = list.head;
+    const ListEntry* former = list.head();
     insert_in_list(list, texts.request(-1, "c"));
-    EXPECT_NE(list.head, former);
-    EXPECT_EQ(list.head->next, former);
-    EXPECT_EQ(former->prev, list.head);
+    EXPECT_NE(list.head(), former);
+    EXPECT_EQ(list.head()->next, former);
+    EXPECT_EQ(former->prev, list.head());
     // An entry between two others is linked both ways to both.
     insert_in_list(list, texts.request(6, "d"));
     const ListEntry* middle = former->next;
@@ -205,8 +205,8 @@ TEST(Dispatch, TakesOneRequestPerQueuePerPassInQueueOrder) {
               (std::vector<std::string>{"a0", "b0", "c0", "a1", "c1", "a2"}));
     EXPECT_EQ(texts_of(state.out_queues[2]), (std::vector<std::string>{"a3"}));
     // Parity of the input queue decides, not the key: queue 3 is odd, 0 and 8 even.
-    EXPECT_EQ(along_next(state.list.head), (Entries{{3, "b0"}}));
-    EXPECT_EQ(along_next(state.side.stack.head),
+    EXPECT_EQ(along_next(state.list.head()), (Entries{{3, "b0"}}));
+    EXPECT_EQ(along_next(state.side.stack.head()),
               (Entries{{7, "a3"}, {6, "a2"}, {5, "c1"}, {4, "a1"}, {1, "c0"}, {2, "a0"}}));
 }
 
@@ -222,16 +222,16 @@ TEST(Dispatch, MovesTheRequestItselfAndItsEntryRefersToTheOnePooledText) {
     EXPECT_EQ(texts_of(state.out_queues[4]), (std::vector<std::string>{"P1", "P3", "P2"}));
     EXPECT_EQ(state.out_queues[4].links().head, p1);
     EXPECT_EQ(p1->next, p3);
-    EXPECT_EQ(state.side.tree.root->dati, &state.texts[0]);
-    EXPECT_EQ(state.list.head->dati, &state.texts[2]);
+    EXPECT_EQ(state.side.tree.root()->dati, &state.texts[0]);
+    EXPECT_EQ(state.list.head()->dati, &state.texts[2]);
     EXPECT_EQ(state.texts.size(), 3u);  // the dispatch copies no text
 }
 
 TEST(Dispatch, ALaterDispatchTakesOnlyNewRequestsAndKeepsEverythingEarlier) {
     DispatchState<TreeSide> state;
     dispatch_all(state);  // nothing waiting: nothing changes
-    EXPECT_EQ(state.list.head, nullptr);
-    EXPECT_EQ(state.side.tree.root, nullptr);
+    EXPECT_EQ(state.list.head(), nullptr);
+    EXPECT_EQ(state.side.tree.root(), nullptr);
     for (const RequestQueue& queue : state.out_queues) EXPECT_TRUE(queue.empty());
 
     enter_all(state, {{2, 5, 10, "first"}, {1, 5, 20, "odd"}});
@@ -241,8 +241,8 @@ TEST(Dispatch, ALaterDispatchTakesOnlyNewRequestsAndKeepsEverythingEarlier) {
     EXPECT_EQ(texts_of(state.out_queues[5]),
               (std::vector<std::string>{"odd", "first", "odd2", "again", "new"}));
     // Both requests with key 10 were delivered; the tree keeps the first one's text.
-    EXPECT_EQ(descending(state.side.tree.root), (Entries{{30, "new"}, {10, "first"}}));
-    EXPECT_EQ(along_next(state.list.head), (Entries{{20, "odd"}, {20, "odd2"}}));
+    EXPECT_EQ(descending(state.side.tree.root()), (Entries{{30, "new"}, {10, "first"}}));
+    EXPECT_EQ(along_next(state.list.head()), (Entries{{20, "odd"}, {20, "odd2"}}));
 }
 
 // ---- a million deep ----
@@ -281,7 +281,7 @@ TEST(Deep, AMillionEntryChainPrintsAndIsFreedWithoutRecursion) {
             tree.note(request);
         }
         int depth = 0;
-        for (const TreeEntry* e = tree.tree.root; e != nullptr; e = e->right) ++depth;
+        for (const TreeEntry* e = tree.tree.root(); e != nullptr; e = e->right) ++depth;
         EXPECT_EQ(depth, DEPTH);
         EXPECT_TRUE(tree.tree.index_agrees());
         common::Console console("");
@@ -328,8 +328,8 @@ TEST(Deep, AMillionRequestSessionKeepsOneTextEachAndReleasesAll) {
         for (const Request* r = queue.links().head; r != nullptr; r = r->next) ++delivered;
     }
     EXPECT_EQ(delivered, std::size_t{DEPTH});
-    EXPECT_EQ(state.list.head->selezione, 1);
-    EXPECT_EQ(state.side.stack.head->selezione, 2);
+    EXPECT_EQ(state.list.head()->selezione, 1);
+    EXPECT_EQ(state.side.stack.head()->selezione, 2);
 }
 
 }  // namespace

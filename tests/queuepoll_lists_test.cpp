@@ -65,7 +65,7 @@ TEST(PortLists, InsertByPriorityOrdersByKeyThenFilingOrder) {
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
             insert_by_priority(list, port_request(0, c.keys[i], ("r" + std::to_string(i)).c_str()));
         }
-        EXPECT_EQ(data_of(list.head), c.expected) << c.what;
+        EXPECT_EQ(data_of(list.head()), c.expected) << c.what;
     }
 }
 
@@ -76,7 +76,7 @@ TEST(ProductList, InsertByCodeOrdersByKeyThenFilingOrder) {
             insert_copy_by_code(
                 list, product_request(c.keys[i], ("r" + std::to_string(i)).c_str(), "i", "o"));
         }
-        EXPECT_EQ(products_of(list.head), c.expected) << c.what;
+        EXPECT_EQ(products_of(list.head()), c.expected) << c.what;
     }
 }
 
@@ -85,7 +85,7 @@ TEST(ProductList, FilesACopyAndPrintsNoOrigin) {
     ProductRequest request = product_request(-3, "vite", "M6", "Torino");
     insert_copy_by_code(list, request);
     insert_copy_by_code(list, request);  // the same values twice make two entries
-    const ProductEntry* head = list.head;
+    const ProductEntry* head = list.head();
     ASSERT_NE(head, nullptr);
     ASSERT_NE(head->next, nullptr);
     EXPECT_NE(head, head->next);
@@ -106,7 +106,7 @@ TEST(PortLists, PrintShowsEveryFieldAndNothingWhenEmpty) {
     PortList list;
     insert_by_priority(list, port_request(7, 2, "zz"));
     insert_by_priority(list, port_request(7, -1, "caff\xE8"));
-    print_list(console, list.head);
+    print_list(console, list.head());
     EXPECT_EQ(console.output(),
               "\tPriorita'=-1 \tPorta di uscita =7 \tDati=caff\xE8  \n"
               "\tPriorita'=2 \tPorta di uscita =7 \tDati=zz  \n");
@@ -120,12 +120,12 @@ TEST(Sides, AdoptOwnsThePolledRequest) {
     std::unique_ptr<PortRequest> request = port_request(4, 1, "x");
     const PortRequest* filed = request.get();
     ports.adopt(std::move(request));
-    EXPECT_EQ(ports.output_lists[4].head, filed);
+    EXPECT_EQ(ports.output_lists[4].head(), filed);
 
     CodeSide products;
     products.adopt(std::make_unique<ProductRequest>(product_request(3, "vite", "M6", "Torino")));
     products.adopt(std::make_unique<ProductRequest>(product_request(1, "dado", "M8", "Bari")));
-    EXPECT_EQ(products_of(products.output_list.head), (std::vector<std::string>{"dado", "vite"}));
+    EXPECT_EQ(products_of(products.output_list.head()), (std::vector<std::string>{"dado", "vite"}));
 }
 
 // A list a million records long prints and is released by the program state
@@ -135,7 +135,7 @@ TEST(DeepLists, AMillionRecordsPrintAndAreReleased) {
     {
         PollState<PortSide> state;
         for (int i = 0; i < DEPTH; ++i) {
-            state.side.output_lists[9].link(port_request(9, i, "d").release());
+            state.side.output_lists[9].adopt(port_request(9, i, "d"));
         }
         for (int i = 0; i < DEPTH; ++i) state.input_queues[0].append_copy(state.input);
         common::Console console("9");
@@ -148,9 +148,9 @@ TEST(DeepLists, AMillionRecordsPrintAndAreReleased) {
     {
         PollState<CodeSide> state;
         for (int i = 0; i < DEPTH; ++i) {
-            auto* entry = new ProductEntry;
+            auto entry = std::make_unique<ProductEntry>();
             entry->codice = i;
-            state.side.output_list.link(entry);
+            state.side.output_list.adopt(std::move(entry));
         }
         common::Console console("");
         state.side.show(console);

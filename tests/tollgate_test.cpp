@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pipe_session.h"
@@ -29,29 +31,30 @@ std::vector<std::string> plates(const Vehicle* first) {
 
 class SharedList : public ::testing::Test {
   protected:
-    Vehicle* insert(const char* plate, std::time_t stamp = 0) {
-        Vehicle* v = new Vehicle;
+    const Vehicle* insert(const char* plate, std::time_t stamp = 0) {
+        auto v = std::make_unique<Vehicle>();
         v->targa.assign(plate);
         v->tempo_ingresso = stamp;
-        tollgate::insert_by_plate(shared, v);  // a chain of one
-        return v;
+        const Vehicle* linked = v.get();
+        tollgate::insert_by_plate(shared, std::move(v));
+        return linked;
     }
-    Vehicle* remove(const char* plate) {
+    std::unique_ptr<Vehicle> remove(const char* plate) {
         Vehicle request;
         request.targa.assign(plate);
         return tollgate::remove_by_plate(shared, request);
     }
 
-    const Vehicle* list() const { return shared.head; }
+    const Vehicle* list() const { return shared.head(); }
 
     tollgate::SharedList shared;
 };
 
 TEST_F(SharedList, KeepsByteOrderWithEqualPlatesInInsertionOrder) {
-    Vehicle* first_bb = insert("BB");
+    const Vehicle* first_bb = insert("BB");
     insert("AA");
     insert("CC");
-    Vehicle* second_bb = insert("BB");
+    const Vehicle* second_bb = insert("BB");
     EXPECT_EQ(plates(list()), (std::vector<std::string>{"AA", "BB", "BB", "CC"}));
     EXPECT_EQ(list()->next, first_bb);
     EXPECT_EQ(first_bb->next, second_bb);
@@ -75,13 +78,12 @@ TEST_F(SharedList, RemovesTheFirstMatchWhereverItStands) {
         {"B", {}},               // the only one
     };
     for (const Case& c : cases) {
-        Vehicle* found = remove(c.plate);
+        const std::unique_ptr<Vehicle> found = remove(c.plate);
         if (std::string(c.plate) == "X") {
             EXPECT_EQ(found, nullptr);
         } else {
             ASSERT_NE(found, nullptr) << c.plate;
             EXPECT_EQ(found->targa.view(), c.plate);
-            delete found;
         }
         EXPECT_EQ(plates(list()), c.left) << c.plate;
     }
@@ -91,15 +93,13 @@ TEST_F(SharedList, RemovesTheFirstMatchWhereverItStands) {
 TEST_F(SharedList, EqualPlatesLeaveInTheOrderTheyCame) {
     insert("SAME", 1);
     insert("SAME", 2);
-    Vehicle* first = remove("SAME");
-    Vehicle* second = remove("SAME");
+    const std::unique_ptr<Vehicle> first = remove("SAME");
+    const std::unique_ptr<Vehicle> second = remove("SAME");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->tempo_ingresso, 1);
     EXPECT_EQ(second->tempo_ingresso, 2);
     EXPECT_EQ(remove("SAME"), nullptr);
-    delete first;
-    delete second;
 }
 
 // ---- the tariff ----
@@ -343,12 +343,12 @@ TEST(Release, AMillionVehiclesPrintAndAreReleasedWithoutRecursion) {
     common::TestClock clock(0);
     tollgate::TollgateState state(clock);
     for (int i = 0; i < 1000000; ++i) {
-        auto* vehicle = new Vehicle;
+        auto vehicle = std::make_unique<Vehicle>();
         vehicle->targa.assign("P");
-        state.shared_list.link(vehicle);
+        state.shared_list.adopt(std::move(vehicle));
     }
     common::Console console("");
-    tollgate::show_vehicles(console, state.shared_list.head);
+    tollgate::show_vehicles(console, state.shared_list.head());
     EXPECT_EQ(console.output().size(),
               1000000 * std::string(
                             "\tTarga=P \tIngresso =0 \tTempo ingresso=Thu Jan 01 00:00:00 1970\n\n")

@@ -70,7 +70,7 @@ TEST(AddUnits, MakesANodeOnFirstUseAndAddsToItAfterwards) {
     unitcharge::add_units(tree, surname("Bianchi"), 8);
     unitcharge::add_units(tree, surname("Rossi"), 8);
     unitcharge::add_units(tree, surname("Verdi"), 5);
-    const SubscriberEntry* root = tree.root;
+    const SubscriberEntry* root = tree.root();
     // The shape follows the order of first arrival: no rebalancing.
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->cognome.view(), "Rossi");
@@ -103,16 +103,16 @@ TEST(AddUnits, OrdersSurnamesByteByByteAsUnsignedBytes) {
             unitcharge::add_units(owner.service_trees[0], surname(name), 2);
         std::string expected;
         for (const char* name : c.printed_order) expected += line(name, 2);
-        EXPECT_EQ(printed(owner.service_trees[0].root), expected) << c.id;
+        EXPECT_EQ(printed(owner.service_trees[0].root()), expected) << c.id;
     }
 }
 
 TEST(AddUnits, TotalsGrowPastTheThirtyTwoBitRange) {
     UnitchargeState owner;
     unitcharge::add_units(owner.service_trees[2], surname("Rossi"), 8);
-    owner.service_trees[2].root->scatti = INT32_MAX - 1;
+    owner.service_trees[2].find(surname("Rossi"))->scatti = INT32_MAX - 1;
     unitcharge::add_units(owner.service_trees[2], surname("Rossi"), 8);
-    EXPECT_EQ(printed(owner.service_trees[2].root), line("Rossi", 2147483654LL));
+    EXPECT_EQ(printed(owner.service_trees[2].root()), line("Rossi", 2147483654LL));
 }
 
 // Surnames arriving in sorted order build a chain; a million of them, charged
@@ -134,7 +134,8 @@ TEST(Trees, ChainsAMillionDeepPrintAndAreReleasedWithoutRecursion) {
     unitcharge::add_units(state.service_trees[0], surname("a"), 2);
     unitcharge::add_units(state.service_trees[1], surname("z"), 4);
     int depth = 0;
-    for (const SubscriberEntry* e = state.service_trees[0].root; e != nullptr; e = e->left) ++depth;
+    for (const SubscriberEntry* e = state.service_trees[0].root(); e != nullptr; e = e->left)
+        ++depth;
     EXPECT_EQ(depth, DEPTH + 1);
     EXPECT_TRUE(state.service_trees[0].index_agrees());
     EXPECT_TRUE(state.service_trees[1].index_agrees());

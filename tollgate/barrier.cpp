@@ -29,12 +29,12 @@ int find_current_barrier(const BarrierTable& barriers) {
     return i;
 }
 
-void insert_by_plate(SharedList& shared_list, Vehicle* arrivals) {
-    shared_list.link_chain(arrivals);
+void insert_by_plate(SharedList& shared_list, std::unique_ptr<Vehicle> vehicle) {
+    shared_list.adopt(std::move(vehicle));
 }
 
-Vehicle* remove_by_plate(SharedList& shared_list, const Vehicle& request) {
-    return shared_list.unlink_first(request.targa);
+std::unique_ptr<Vehicle> remove_by_plate(SharedList& shared_list, const Vehicle& request) {
+    return shared_list.take_first(request.targa);
 }
 
 void show_barrier_table(common::Console& console, const BarrierTable& barriers) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 
 #include "console.h"
 #include "indexed_list.h"
@@ -57,15 +58,13 @@ void enter_barrier_table(common::Console& console, BarrierTable& barriers);
 // The index of the first entry whose distance is 0.
 int find_current_barrier(const BarrierTable& barriers);
 
-// Links every vehicle of the chain `arrivals` (ending in null) into the list
-// in plate order, one at a time in chain order, each after every record with
-// an equal plate; O(log n) each.
-void insert_by_plate(SharedList& shared_list, Vehicle* arrivals);
+// Links `vehicle` into the list in plate order, after every record with an
+// equal plate; O(log n).
+void insert_by_plate(SharedList& shared_list, std::unique_ptr<Vehicle> vehicle);
 
-// Unlinks and returns the first record whose plate equals `request`'s, which
-// the caller owns from then on, or returns null and leaves the list as it
-// was; O(log n).
-Vehicle* remove_by_plate(SharedList& shared_list, const Vehicle& request);
+// Unlinks the first record whose plate equals `request`'s and hands it over,
+// or returns null and leaves the list as it was; O(log n).
+std::unique_ptr<Vehicle> remove_by_plate(SharedList& shared_list, const Vehicle& request);
 
 void show_barrier_table(common::Console& console, const BarrierTable& barriers);
 void show_vehicles(common::Console& console, const Vehicle* first);

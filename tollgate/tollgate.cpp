@@ -51,16 +51,16 @@ void queue_at_booth(common::Console& console, TollgateState& state) {
 // Choice 3: every booth queue, booth 0 first, moved into the shared list.
 void sort_booths(common::Console&, TollgateState& state) {
     BoothQueues& booths = state.barriers[state.current_barrier].booth_queues;
-    VehicleQueue arrivals;  // the booths' vehicles in turn, booth 0's first
-    for (auto& [booth, queue] : booths) arrivals.adopt_all(queue);
+    for (auto& [booth, queue] : booths) {
+        while (auto vehicle = queue.take()) insert_by_plate(state.shared_list, std::move(vehicle));
+    }
     booths.clear();
-    insert_by_plate(state.shared_list, arrivals.release_chain());
 }
 
 void show_shared_list(common::Console& console, TollgateState& state) {
     if (state.shared_list.empty()) return;
     console.write(SHARED_LIST_HEADER);
-    show_vehicles(console, state.shared_list.head);
+    show_vehicles(console, state.shared_list.head());
 }
 
 // Choice 5: one exit request, with the barrier at which the vehicle entered.
@@ -115,7 +115,7 @@ void draw(common::Picture& picture, const TollgateState& state) {
                                        static_cast<std::int64_t>(booths.size() - BOOTHS_DRAWN));
     }
     picture.queue("exit_queue", -1, state.exit_queue.links(), vehicle_fields);
-    picture.list("shared_list", -1, state.shared_list.head, vehicle_fields);
+    picture.list("shared_list", -1, state.shared_list.head(), vehicle_fields);
 }
 
 constexpr common::Command<TollgateState> COMMANDS[] = {
@@ -143,7 +143,7 @@ std::int64_t average_speed(std::int32_t distance, double seconds) {
 bool charge_and_delete_vehicle(common::Console& console, SharedList& shared_list,
                                const Vehicle& request, const BarrierTable& barriers,
                                common::Clock& clock) {
-    const std::unique_ptr<Vehicle> found(remove_by_plate(shared_list, request));
+    const std::unique_ptr<Vehicle> found = remove_by_plate(shared_list, request);
     if (found == nullptr) return false;
     const std::time_t now = clock.now();
     const std::int32_t distance = barriers[request.ingresso].distanza;

@@ -1,14 +1,16 @@
 // The subscriber trees of the unit charging program.
 #include "charging.h"
 
+#include <memory>
+
 #include "texts.h"
 #include "tree.h"
 
 namespace unitcharge {
 
 void add_units(SubscriberTree& tree, const Surname& surname, std::int32_t units) {
-    auto [entry, made] = tree.find_or_link(surname, [&] {
-        SubscriberEntry* fresh = new SubscriberEntry;
+    auto [entry, made] = tree.find_or_adopt(surname, [&] {
+        auto fresh = std::make_unique<SubscriberEntry>();
         fresh->scatti = units;
         fresh->cognome = surname;
         return fresh;

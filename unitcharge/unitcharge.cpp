@@ -35,7 +35,7 @@ void draw(common::Picture& picture, const UnitchargeState& state) {
                       fields.number("codice", request.codice).text("cognome", request.cognome);
                   });
     for (int k = 0; k < SERVICE_COUNT; ++k) {
-        picture.tree("service_trees", k + 1, state.service_trees[k].root,
+        picture.tree("service_trees", k + 1, state.service_trees[k].root(),
                      [](common::RecordFields& fields, const SubscriberEntry& entry) {
                          fields.text("cognome", entry.cognome, true).number("scatti", entry.scatti);
                      });
@@ -61,7 +61,7 @@ void charge_and_delete_queued(UnitchargeState& state) {
 
 void print_trees(common::Console& console, const UnitchargeState& state) {
     for (int k = 1; k <= SERVICE_COUNT; ++k) {
-        const SubscriberEntry* root = state.service_trees[k - 1].root;
+        const SubscriberEntry* root = state.service_trees[k - 1].root();
         if (root == nullptr) {
             console.print(EMPTY_TREE_FORMAT, k);
         } else {
