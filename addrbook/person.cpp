@@ -94,24 +94,13 @@ void print_ascending(common::Console& console, const Person* book) {
     for (const Person* p = book; p != nullptr; p = p->next) print_person(console, *p);
 }
 
-void print_descending(common::Console& console, Person* book) {
-    // Forward: each person's `next` is turned to point at the one before it.
-    Person* before = nullptr;
-    Person* current = book;
-    while (current != nullptr) {
-        Person* following = current->next;
-        current->next = before;
-        before = current;
-        current = following;
-    }
-    // Back: print, and turn each link forward again.
-    Person* after = nullptr;
-    while (before != nullptr) {
-        print_person(console, *before);
-        Person* earlier = before->next;
-        before->next = after;
-        after = before;
-        before = earlier;
+void print_descending(common::Console& console, const Person* book) {
+    if (book == nullptr) return;
+    const Person* last = book;
+    while (last->next != nullptr) last = last->next;
+    for (const Person* p = last;; p = p->prev) {
+        print_person(console, *p);
+        if (p == book) break;  // the first: its `prev` is none of ours
     }
 }
 

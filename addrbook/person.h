@@ -112,9 +112,8 @@ void print_person(common::Console& console, const Person& person);
 // Every person, first to last.
 void print_ascending(common::Console& console, const Person* book);
 
-// Every person, last to first. The walk reverses the links on its way to the
-// end and restores them while printing on the way back, so it needs neither
-// recursion nor memory of its own; the book is as it was when it returns.
-void print_descending(common::Console& console, Person* book);
+// Every person, last to first: along `next` to the last, then back along
+// `prev`. It never writes the book, so a print cannot leave it changed.
+void print_descending(common::Console& console, const Person* book);
 
 }  // namespace addrbook

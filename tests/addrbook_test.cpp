@@ -138,14 +138,17 @@ TEST(Book, DuplicatesGoInTheOrderTheyWereAdded) {
     EXPECT_EQ(addrbook::unlink_by_name(book.list, word("Rossi"), word("Mario")), nullptr);
 }
 
+// The print reads a book it may not write, and leaves it as it was.
 TEST(Book, DescendingPrintLeavesTheBookAsItWas) {
-    for (const Names& added : {Names{}, Names{"A"}, Names{"A", "B"}, Names{"C", "A", "B", "D"}}) {
+    for (const Names& added :
+         {Names{}, Names{"A"}, Names{"A", "B"}, Names{"C", "A", "B", "D"}, Names{"B", "A", "B"}}) {
         std::vector<std::pair<std::string, std::string>> people;
         for (const std::string& s : added) people.push_back({s, "n"});
         Book book(people);
         const Names before = book.names();
         Console console("");
-        addrbook::print_descending(console, book.list.head());
+        const addrbook::Book& read_only = book.list;
+        addrbook::print_descending(console, read_only.head());
         std::string expected;
         for (auto it = before.rbegin(); it != before.rend(); ++it) expected += *it + "   \n";
         EXPECT_EQ(console.output(), expected);
@@ -165,8 +168,8 @@ TEST(Book, AMillionPeoplePrintBothWaysAndAreFreedWithoutRecursion) {
         }
         addrbook::print_ascending(console, state.book.head());
         addrbook::print_descending(console, state.book.head());
-        EXPECT_EQ(state.book.head()->cognome.view(), "first");  // links restored
-    }                                                           // the book releases the whole chain
+        EXPECT_EQ(state.book.head()->cognome.view(), "first");
+    }  // the book releases the whole chain
     const std::string& out = console.output();
     EXPECT_EQ(out.size(), 2u * ((COUNT - 2) * 6u + 10u + 9u));
     EXPECT_EQ(out.substr(0, 10), "first    \n");
