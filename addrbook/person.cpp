@@ -107,9 +107,13 @@ void print_ascending(common::Console& console, const Person* book) {
 }
 
 void print_descending(common::Console& console, const Person* book) {
+    if (book == nullptr) return;
     const Person* last = book;
-    while (last != nullptr && last->next != nullptr) last = last->next;
-    for (const Person* p = last; p != nullptr; p = p->prev) print_person(console, *p);
+    while (last->next != nullptr) last = last->next;
+    for (const Person* p = last;; p = p->prev) {
+        print_person(console, *p);
+        if (p == book) break;  // the first: its `prev` is none of ours
+    }
 }
 
 }  // namespace addrbook

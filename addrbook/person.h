@@ -109,8 +109,8 @@ void print_person(common::Console& console, const Person& person);
 // Every person, first to last.
 void print_ascending(common::Console& console, const Person* book);
 
-// Every person, last to first: to the end along `next`, then back along
-// `prev`. The book is only read.
+// Every person, last to first: along `next` to the last, then back along
+// `prev`. It never writes the book, so a print cannot leave it changed.
 void print_descending(common::Console& console, const Person* book);
 
 }  // namespace addrbook

@@ -130,7 +130,8 @@ class Console {
         return prompts::try_ask_number_in(input_, output_, prompt, range, refused);
     }
     // A word into `field`: one that does not fit, or that holds a character
-    // Latin-1 cannot hold, is refused whole; nothing is ever cut to fit.
+    // Latin-1 cannot hold or a typed control character, is refused whole;
+    // nothing is ever cut to fit.
     template <class Prompt, std::size_t N>
     void ask_word(const Prompt& prompt, Text<N>& field) {
         prompts::ask_word(input_, output_, prompt, field);

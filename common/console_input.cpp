@@ -116,6 +116,7 @@ ConsoleInput::ConsoleInput(ConsoleOutput& output, int fd, const ConsoleOptions& 
       fd_(fd),
       echo_(options.echo),
       utf8_(options.utf8_input),
+      refuse_controls_(options.refuse_controls),
       storage_(READ_SIZE, '\0') {
     long_token_.reserve(TOKEN_KEEP);
 }
@@ -125,6 +126,7 @@ ConsoleInput::ConsoleInput(ConsoleOutput& output, std::string_view input,
     : output_(output),
       echo_(options.echo),
       utf8_(options.utf8_input),
+      refuse_controls_(options.refuse_controls),
       storage_(input),
       bytes_(storage_) {
     long_token_.reserve(TOKEN_KEEP);
@@ -205,6 +207,15 @@ bool ConsoleInput::beyond_latin1(std::size_t start, std::size_t end) const {
     return first != beyond_latin1_.end() && *first < end;
 }
 
+bool ConsoleInput::not_allowed(std::size_t start, std::size_t end) const {
+    if (!beyond_latin1_.empty() && beyond_latin1(start, end)) return true;
+    if (!refuse_controls_) return false;
+    return std::any_of(bytes_at(start), bytes_at(end), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;  // the blanks among them never reach a token
+    });
+}
+
 void ConsoleInput::next_token() {
     for (;;) {  // skip the blanks before the token
         pos_ = static_cast<std::size_t>(skip_blanks(bytes_at(pos_), bytes_end()) - bytes_.data());
@@ -221,7 +232,7 @@ void ConsoleInput::next_token() {
     pos_ = end;
     token_ = std::string_view(bytes_.data() + start, end - start);
     token_length_ = token_.size();
-    token_beyond_latin1_ = !beyond_latin1_.empty() && beyond_latin1(start, end);
+    token_not_allowed_ = not_allowed(start, end);
     number_scanned_ = false;  // read_number scans it if it wants a number
     echo_token(token_);
 }
@@ -229,7 +240,7 @@ void ConsoleInput::next_token() {
 void ConsoleInput::next_token_across_reads() {
     long_token_.clear();
     token_length_ = 0;
-    token_beyond_latin1_ = false;
+    token_not_allowed_ = false;
     NumberScan scan;
     for (;;) {
         const std::size_t start = pos_;
@@ -241,9 +252,7 @@ void ConsoleInput::next_token_across_reads() {
             scan.feed(static_cast<unsigned char>(c));
             ++token_length_;
         }
-        if (!beyond_latin1_.empty() && beyond_latin1(start, pos_)) {
-            token_beyond_latin1_ = true;
-        }
+        if (not_allowed(start, pos_)) token_not_allowed_ = true;
         echo(bytes_.substr(start, pos_ - start));
         if (pos_ < bytes_.size() || !refill()) break;  // a blank, or the end, closes it
     }

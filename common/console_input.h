@@ -55,8 +55,10 @@ class ConsoleInput {
     std::string_view token() const { return token_; }
     // The whole token's length.
     std::size_t token_length() const { return token_length_; }
-    // With utf8_input: whether the token holds a character Latin-1 cannot hold.
-    bool token_beyond_latin1() const { return token_beyond_latin1_; }
+    // Whether no word may hold the token: with utf8_input, it holds a character
+    // Latin-1 cannot hold; with refuse_controls, a control byte (0x00-0x1F,
+    // 0x7F), such as an arrow key's escape sequence typed at a prompt.
+    bool token_not_allowed() const { return token_not_allowed_; }
 
     // Longest token kept in full; longer ones are only measured, since no
     // field holds them and no number needs more than its digits' value.
@@ -72,6 +74,8 @@ class ConsoleInput {
     // character cut short at the end waits in pending_ when more may follow.
     void decode_utf8(bool more_may_follow);
     bool beyond_latin1(std::size_t start, std::size_t end) const;
+    // Whether bytes_[start, end) holds a byte no word may hold.
+    bool not_allowed(std::size_t start, std::size_t end) const;
     void echo(std::string_view bytes) {
         if (echo_) {
             output_.write_echo(bytes);
@@ -97,6 +101,7 @@ class ConsoleInput {
     Driver driver_;
     bool echo_ = false;
     bool utf8_ = false;
+    bool refuse_controls_ = false;
     bool ended_ = false;
 
     std::string storage_;     // the bytes of the last read, or all of an in-memory input
@@ -111,7 +116,7 @@ class ConsoleInput {
     std::string_view token_;  // the current token: in bytes_, or in long_token_
     std::string long_token_;  // at most TOKEN_KEEP bytes of a token split between reads
     std::size_t token_length_ = 0;
-    bool token_beyond_latin1_ = false;
+    bool token_not_allowed_ = false;
     std::optional<std::int32_t> number_;  // the token's value, once scanned
     bool number_scanned_ = false;
 };

@@ -235,6 +235,8 @@ void fit_to_streams(CommandLine& line, WatchOptions& watching) {
     const bool utf8 = line.encoding == Encoding::UTF8;
     line.console.utf8_input = utf8 || (input_terminal && utf8_locale);
     line.console.utf8_output = utf8 || (output_terminal && utf8_locale);
+    // A key's escape sequence is no letter, in any encoding.
+    line.console.refuse_controls = input_terminal && TERMINAL_KEYS_IN_INPUT;
     line.console.newline_at_end = output_terminal;
     watching.show_utf8 = utf8 || utf8_locale;
     watching.typed_input = input_terminal;

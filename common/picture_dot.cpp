@@ -10,8 +10,6 @@
 namespace common {
 namespace {
 
-constexpr std::string_view CHANGED_STYLE = ", style=\"filled,bold\", fillcolor=\"#ffe08a\"";
-
 // Appends `text` (Latin-1) inside a double-quoted DOT string, with a backslash
 // before each of `escaped`. Graphviz reads "&lt;" or "&#65;" in a label as the
 // character it names: '&' is written as "&amp;".
@@ -55,12 +53,51 @@ std::string menu_item(std::string_view menu, std::int32_t choice) {
 // The most of the typed values a step's name shows.
 constexpr std::size_t NAME_VALUES = 60;
 
+// Appends `text` (Latin-1) as the text of an HTML-like label: the four
+// characters that mark up such a label written as entities, and a backslash
+// doubled, since Graphviz reads "\N" or "\G" there too as a name.
+void append_html(std::string_view text, std::string& out) {
+    std::string utf8;
+    append_latin1_as_utf8(text, false, utf8);
+    for (const char c : utf8) {
+        switch (c) {
+            case '&':
+                out.append("&amp;");
+                break;
+            case '<':
+                out.append("&lt;");
+                break;
+            case '>':
+                out.append("&gt;");
+                break;
+            case '"':
+                out.append("&quot;");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+}
+
+constexpr std::string_view CHANGED_FILL = "#ffe08a";
+
+// The groups are laid out top down, one under another in their order: a
+// chain is one row, left to right; a tree hangs from its root, as textbooks
+// draw it, every left child left of its right one; a table is one block,
+// its rows under one header.
 class DotView {
   public:
     DotView(const Picture& picture, std::string& out) : picture_(picture), out_(out) {}
 
     void group(std::size_t g, const PictureGroup& group, std::string_view name) {
+        const std::string above_owner = group_drawn_ ? owner() : std::string();
+        const std::string above_bottom = bottom_;
         group_ = g;
+        group_drawn_ = true;
+        members_.clear();
         out_.append("  subgraph cluster_").append(std::to_string(g)).append(" {\n");
         out_.append("    style=\"rounded,dashed\"; color=\"#999999\"; label=\"\";\n");
         // The structure's name: where head, tail and top start from.
@@ -69,19 +106,29 @@ class DotView {
         quoted(name);
         if (group.node_count == 0) out_.append("\\n(empty)");
         out_.append("\"];\n");
-        const PictureNode* nodes = picture_.nodes(group);
-        const bool row = group.shape == Shape::TABLE;
-        for (std::uint32_t i = 0; i < group.node_count; ++i) record(i, nodes[i], row);
+        members_.push_back(owner());
+        bottom_ = owner();
         if (group.node_count > 0) {
+            const PictureNode* nodes = picture_.nodes(group);
             if (group.shape == Shape::TABLE) {
-                table(group);
+                table(group, nodes);
             } else if (group.shape == Shape::TREE) {
                 tree(group, nodes);
             } else {
+                for (std::uint32_t i = 0; i < group.node_count; ++i) record(i, nodes[i]);
                 chain(group, nodes);
             }
         }
         out_.append("  }\n");
+        // This group's name under the last level of the one before, so that
+        // the groups stand one under another, and under that one's name, so
+        // that the names stand in one column, at the left where they can.
+        if (above_owner.empty()) return;
+        out_.append("  ").append(above_owner).append(" -> ").append(owner());
+        out_.append(" [style=invis, weight=10];\n");
+        if (above_bottom == above_owner) return;
+        out_.append("  ").append(above_bottom).append(" -> ").append(owner());
+        out_.append(" [style=invis, weight=0];\n");
     }
 
   private:
@@ -99,61 +146,90 @@ class DotView {
         append_escaped(text, escaped, out_);
     }
     void quoted(std::string_view text) { escape(text, "\"\\"); }
-    // In a record label braces, bars, angle brackets and blanks have meanings
-    // of their own: every one of them is escaped too.
-    void field_text(std::string_view text) { escape(text, "\"\\{}|<> "); }
 
-    // A record is a column of label|value lines; a table's row is the same
-    // turned on its side (the outer braces), its labels above its values.
-    void record(std::uint32_t i, const PictureNode& shown, bool row) {
-        out_.append("    ").append(node(i)).append(" [shape=record, label=\"");
-        if (row) out_.push_back('{');
+    // Starts a node of the group's: `attributes` follow its name.
+    void declare(const std::string& named, std::string_view attributes) {
+        out_.append("    ").append(named).append(" [").append(attributes).append("];\n");
+        members_.push_back(named);
+    }
+
+    // A record is a column of label|value lines; a changed one is filled and
+    // framed thicker. HTML-like, since Graphviz routes the links of a row
+    // badly between record shapes.
+    void record(std::uint32_t i, const PictureNode& shown) {
+        out_.append("    ").append(node(i)).append(" [shape=plain, label=<<TABLE BORDER=\"");
+        out_.append(shown.changed ? "2" : "0").append("\" CELLBORDER=\"1\" CELLSPACING=\"0\"");
+        if (shown.changed) out_.append(" BGCOLOR=\"").append(CHANGED_FILL).append("\"");
+        out_.append(" CELLPADDING=\"3\">");
         const PictureField* fields = picture_.fields(shown);
         for (std::uint32_t f = 0; f < shown.field_count; ++f) {
-            if (f > 0) out_.push_back('|');
-            out_.push_back('{');
-            field_text(picture_.label(fields[f]));
-            out_.push_back('|');
-            field_text(picture_.value(fields[f]));
-            out_.push_back('}');
+            out_.append("<TR><TD ALIGN=\"LEFT\">");
+            append_html(picture_.label(fields[f]), out_);
+            out_.append("</TD><TD>");
+            append_html(picture_.value(fields[f]), out_);
+            out_.append("</TD></TR>");
         }
-        if (row) out_.push_back('}');
-        out_.push_back('"');
-        if (shown.changed) out_.append(CHANGED_STYLE);
-        out_.append("];\n");
+        out_.append("</TABLE>>];\n");
+        members_.push_back(node(i));
     }
 
     void edge(const std::string& from, const std::string& to, std::string_view label,
               std::string_view extra = {}) {
         out_.append("    ").append(from).append(" -> ").append(to);
-        out_.append(" [label=\"").append(label).append("\"").append(extra).append("];\n");
+        out_.append(" [xlabel=\"").append(label).append("\"").append(extra).append("];\n");
     }
 
     std::string null_point(std::string_view suffix) {
         std::string point = name('z', suffix);
-        out_.append("    ").append(point).append(" [shape=point, width=0.06];\n");
+        declare(point, "shape=point, width=0.06");
         return point;
     }
 
     std::string more(const PictureGroup& group) {
         std::string cut = name('c');
-        out_.append("    ").append(cut).append(" [shape=plaintext, label=\"\u2026 ");
-        if (group.hidden_at_least) out_.append("over ");
-        out_.append(std::to_string(group.hidden)).append(" more \u2026\"];\n");
+        std::string label = "shape=plaintext, label=\"\u2026 ";
+        if (group.hidden_at_least) label.append("over ");
+        label.append(std::to_string(group.hidden)).append(" more \u2026\"");
+        declare(cut, label);
         return cut;
     }
 
-    // Rows one under another, in the order of the table: all in one rank,
-    // which Graphviz stacks bottom up, so the last row is named first.
-    void table(const PictureGroup& group) {
-        out_.append("    { rank=same;");
-        for (std::uint32_t i = group.node_count; i-- > 0;)
-            out_.append(" ").append(node(i)).append(";");
-        out_.append(" }\n");
-        out_.append("    ").append(owner()).append(" -> ").append(node(0));
+    // One node: the labels of the first row as the header, then a line a
+    // row, a changed row filled; each column as wide as its widest text.
+    void table(const PictureGroup& group, const PictureNode* nodes) {
+        const std::string block = node(0);
+        out_.append("    ").append(block).append(
+            " [shape=plaintext, label=<<TABLE BORDER=\"0\" CELLBORDER=\"1\" CELLSPACING=\"0\" "
+            "CELLPADDING=\"4\">");
+        const PictureField* header = picture_.fields(nodes[0]);
+        out_.append("<TR>");
+        for (std::uint32_t f = 0; f < nodes[0].field_count; ++f) {
+            out_.append("<TD><B>");
+            append_html(picture_.label(header[f]), out_);
+            out_.append("</B></TD>");
+        }
+        out_.append("</TR>");
+        for (std::uint32_t i = 0; i < group.node_count; ++i) {
+            const PictureField* fields = picture_.fields(nodes[i]);
+            out_.append("<TR>");
+            for (std::uint32_t f = 0; f < nodes[i].field_count; ++f) {
+                out_.append("<TD");
+                if (nodes[i].changed) out_.append(" BGCOLOR=\"").append(CHANGED_FILL).append("\"");
+                out_.append(">");
+                append_html(picture_.value(fields[f]), out_);
+                out_.append("</TD>");
+            }
+            out_.append("</TR>");
+        }
+        out_.append("</TABLE>>];\n");
+        members_.push_back(block);
+        out_.append("    ").append(owner()).append(" -> ").append(block);
         out_.append(" [style=invis];\n");
+        out_.append("    { rank=same; ").append(owner()).append("; ").append(block).append("; }\n");
     }
 
+    // One row from the name on: the records in their order, the cut where it
+    // is, and null at the end.
     void chain(const PictureGroup& group, const PictureNode* nodes) {
         const bool stack = group.shape == Shape::STACK;
         edge(owner(), node(0), stack ? "top" : "head");
@@ -168,60 +244,157 @@ class DotView {
         }
         if (!group.hidden_at_least) edge(previous, null_point("end"), "next");
         if (group.shape == Shape::DOUBLE_LIST) prev_links(group, nodes);
+        out_.append("    { rank=same;");
+        for (const std::string& member : members_) out_.append(" ").append(member).append(";");
+        out_.append(" }\n");
         if (group.shape == Shape::QUEUE) {
-            edge(owner(), node(group.node_count - 1), "tail", ", style=dashed");
+            edge(owner(), node(group.node_count - 1), "tail", ", style=dashed, constraint=false");
         }
     }
 
     // Each record's `prev` drawn where it points: a record shown, null, the
-    // records beyond the cut, or somewhere this picture does not show.
+    // records beyond the cut, or somewhere this picture does not show. A link
+    // back along the row is written forward and drawn backward (dir=back), so
+    // that the row keeps its order; null and "?" stand just before the record.
     void prev_links(const PictureGroup& group, const PictureNode* nodes) {
+        constexpr std::string_view BACK = ", style=dashed, constraint=false, dir=back";
         for (std::uint32_t i = 0; i < group.node_count; ++i) {
-            std::string to;
+            std::uint32_t j = 0;
+            while (j < group.node_count && nodes[j].id != nodes[i].prev) ++j;
             if (nodes[i].prev == nullptr) {
-                to = null_point("prev" + std::to_string(i));
-            } else {
-                for (std::uint32_t j = 0; j < group.node_count && to.empty(); ++j) {
-                    if (nodes[j].id == nodes[i].prev) to = node(j);
+                const std::string null = null_point("prev" + std::to_string(i));
+                edge(null, node(i), "prev", ", style=dashed, dir=back");
+                if (i == 0) {  // between the name and the head
+                    out_.append("    ").append(owner()).append(" -> ").append(null);
+                    out_.append(" [style=invis];\n");
                 }
+            } else if (j < i) {
+                edge(node(j), node(i), "prev", BACK);
+            } else if (j < group.node_count) {
+                edge(node(i), node(j), "prev", ", style=dashed, constraint=false");
+            } else if (i == group.cut_at && group.hidden > 0) {
+                edge(name('c'), node(i), "prev", BACK);
+            } else {
+                const std::string unknown = name('u', std::to_string(i));
+                declare(unknown, "shape=plaintext, label=\"?\"");
+                edge(unknown, node(i), "prev", ", style=dashed, dir=back");
             }
-            if (to.empty() && i == group.cut_at && group.hidden > 0) to = name('c');
-            if (to.empty()) {
-                to = name('u', std::to_string(i));
-                out_.append("    ").append(to).append(" [shape=plaintext, label=\"?\"];\n");
-            }
-            edge(node(i), to, "prev", ", style=dashed, constraint=false");
         }
     }
 
-    // Graphviz stacks a rank's nodes bottom up: left first, so that greater keys are drawn above.
+    // Top down from the root, as textbooks draw it. Under each node an unseen
+    // spine, held straight down as deep as its subtree goes, parts its left
+    // subtree from its right one; a lone child's missing sibling keeps its
+    // room, unseen. Every level's nodes are put in their order, left to
+    // right, by unseen links between them. Graphviz keeps neither that order
+    // nor that of a node's out-edges in a graph where any edge has a label
+    // (it doubles the ranks): every link's name is an xlabel.
     void tree(const PictureGroup& group, const PictureNode* nodes) {
-        edge(owner(), node(0), "root");
-        for (std::uint32_t i = 0; i < group.node_count; ++i) {
-            child(i, nodes[i].left, "left");
-            child(i, nodes[i].right, "right");
+        // The levels under each node; children come after their parent in a
+        // tree picture, so one backward pass sees every child first.
+        std::vector<std::uint32_t> depth(group.node_count, 0);
+        for (std::uint32_t i = group.node_count; i-- > 0;) {
+            for (const std::int32_t link : {nodes[i].left, nodes[i].right}) {
+                if (link == NO_NODE) continue;
+                const std::uint32_t below =
+                    link == CUT_NODE ? 0 : depth[static_cast<std::uint32_t>(link)];
+                depth[i] = std::max(depth[i], below + 1);
+            }
         }
-        if (group.hidden > 0) more(group);
+        edge(owner(), node(0), "root");
+        bottom_ = depth[0] > 0 ? name('s', "0_" + std::to_string(depth[0])) : node(0);
+        levels_.clear();
+        // In order, without recursion: a node is met twice, first to go down
+        // its left side, then to take its place and go down its right one.
+        struct Visit {
+            std::uint32_t node, level;
+            bool left_done;
+        };
+        std::vector<Visit> path{{0, 0, false}};
+        while (!path.empty()) {
+            Visit& visit = path.back();
+            const std::uint32_t i = visit.node, level = visit.level;
+            if (!visit.left_done) {
+                visit.left_done = true;
+                record(i, nodes[i]);
+                at_level(level, node(i));
+                if (depth[i] > 0 && nodes[i].left >= 0) {
+                    path.push_back({static_cast<std::uint32_t>(nodes[i].left), level + 1, false});
+                } else if (depth[i] > 0) {
+                    child(i, nodes[i].left, "left", level + 1);
+                }
+                continue;
+            }
+            path.pop_back();
+            if (depth[i] == 0) continue;  // a leaf
+            if (nodes[i].left >= 0)
+                edge(node(i), node(static_cast<std::uint32_t>(nodes[i].left)), "left");
+            spine(i, level, depth[i]);
+            if (nodes[i].right >= 0) {
+                edge(node(i), node(static_cast<std::uint32_t>(nodes[i].right)), "right");
+                path.push_back({static_cast<std::uint32_t>(nodes[i].right), level + 1, false});
+            } else {
+                child(i, nodes[i].right, "right", level + 1);
+            }
+        }
+        for (const std::vector<std::string>& level : levels_) {
+            if (level.size() < 2) continue;
+            out_.append("    { rank=same; ");
+            for (std::size_t k = 1; k < level.size(); ++k) {
+                out_.append(level[k - 1]).append(" -> ").append(level[k]);
+                out_.append(" [style=invis]; ");
+            }
+            out_.append("}\n");
+        }
+        if (group.hidden > 0) {  // beside the name: a node linked to nothing confuses the layout
+            const std::string cut = more(group);
+            out_.append("    ").append(owner()).append(" -> ").append(cut);
+            out_.append(" [style=invis];\n");
+            out_.append("    { rank=same; ").append(owner()).append("; ").append(cut);
+            out_.append("; }\n");
+        }
     }
 
-    void child(std::uint32_t parent, std::int32_t link, std::string_view side) {
-        std::string suffix = std::to_string(parent);
-        suffix.append(side);
-        std::string to;
-        if (link == NO_NODE) {
-            to = null_point(suffix);
-        } else if (link == CUT_NODE) {
-            to = name('c', suffix);
-            out_.append("    ").append(to).append(" [shape=plaintext, label=\"\u2026\"];\n");
-        } else {
-            to = node(static_cast<std::uint32_t>(link));
+    void at_level(std::uint32_t level, const std::string& named) {
+        if (levels_.size() <= level) levels_.resize(level + 1);
+        levels_[level].push_back(named);
+    }
+
+    void spine(std::uint32_t parent, std::uint32_t level, std::uint32_t levels) {
+        std::string above = node(parent);
+        for (std::uint32_t down = 1; down <= levels; ++down) {
+            std::string here = name('s', std::to_string(parent) + "_" + std::to_string(down));
+            declare(here, "shape=point, width=0, style=invis");
+            at_level(level + down, here);
+            out_.append("    ").append(above).append(" -> ").append(here);
+            out_.append(" [style=invis, weight=1000];\n");
+            above = std::move(here);
         }
-        edge(node(parent), to, side);
+    }
+
+    // A child that is no record: the room kept for a missing one, or the cut.
+    void child(std::uint32_t parent, std::int32_t link, std::string_view side,
+               std::uint32_t level) {
+        std::string to =
+            name(link == CUT_NODE ? 'c' : 'p', std::to_string(parent) + std::string(side));
+        if (link == CUT_NODE) {
+            declare(to, "shape=plaintext, label=\"\u2026\"");
+            edge(node(parent), to, side);
+        } else {
+            declare(to, "shape=box, width=0.5, style=invis");
+            out_.append("    ").append(node(parent)).append(" -> ").append(to);
+            out_.append(" [style=invis];\n");
+        }
+        at_level(level, to);
     }
 
     const Picture& picture_;
     std::string& out_;
     std::size_t group_ = 0;
+    std::vector<std::string> members_;  // the nodes of a chain's row
+    std::string bottom_;                // a node on the group's last level
+    bool group_drawn_ = false;
+    std::vector<std::vector<std::string>> levels_;  // a tree's nodes by level, left to right
 };
 
 }  // namespace
@@ -285,24 +458,21 @@ void render_dot(const Picture& picture, std::string_view program, const Step& st
         out.append(" more bytes of this step's dialogue \u2026\n");
     }
     out.append("digraph \"step ").append(std::to_string(step.number)).append("\" {\n");
-    out.append("  graph [rankdir=LR, fontname=\"Helvetica\", fontsize=12, labelloc=t, label=\"");
+    out.append(
+        "  graph [newrank=true, nodesep=0.5, forcelabels=true, fontname=\"Helvetica\", "
+        "fontsize=12, labelloc=t, label=\"");
     out.append(program).append(" \u00B7 step ").append(std::to_string(step.number));
     out.append(" \u00B7 ");
     append_escaped(name, "\"\\", out);
     out.append("\"];\n");
     out.append("  node [fontname=\"Helvetica\", fontsize=10];\n");
     out.append("  edge [fontname=\"Helvetica\", fontsize=8, arrowsize=0.6];\n");
-    // Graphviz stacks the clusters of one rank bottom up: the last group first.
-    std::vector<std::pair<std::size_t, std::string>> shown;
+    DotView view(picture, out);
     for (std::size_t g = 0; g < picture.groups().size();) {
         std::string group_name;
         const std::size_t run = groups_shown_as_one(picture, g, group_name);
-        shown.emplace_back(g, std::move(group_name));
+        view.group(g, picture.groups()[g], group_name);
         g += run;
-    }
-    DotView view(picture, out);
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        view.group(it->first, picture.groups()[it->first], it->second);
     }
     out.append("}\n");
 }

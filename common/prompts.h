@@ -94,14 +94,15 @@ inline std::optional<std::int32_t> try_ask_number_in(ConsoleInput& input, Consol
 // WORD_TOO_LONG_FORMAT (" parola troppo lunga ...") and prompting again for
 // every word that does not fit, and NOT_LATIN1_TEXT (" parola con caratteri
 // non ammessi ...") for a word typed at a UTF-8 terminal with a character
-// Latin-1 cannot hold. Nothing is ever cut to fit.
+// Latin-1 cannot hold, or typed at any terminal with a control character.
+// Nothing is ever cut to fit.
 template <class Prompt, std::size_t N>
 inline void ask_word(ConsoleInput& input, ConsoleOutput& output, const Prompt& prompt,
                      Text<N>& field) {
     for (;;) {
         show(output, prompt);
         input.next_token();
-        if (input.token_beyond_latin1()) {
+        if (input.token_not_allowed()) {
             output.write(NOT_LATIN1_TEXT);
         } else if (input.token_length() > Text<N>::max_length) {
             output.print(WORD_TOO_LONG_FORMAT, static_cast<int>(Text<N>::max_length));

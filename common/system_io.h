@@ -22,6 +22,9 @@ ssize_t system_write(int fd, const char* bytes, std::size_t count);
 inline int system_isatty(int /*fd*/) {
     return 1;
 }
+// What the page reads is lines of its text field, which a key such as an
+// arrow moves about in and never adds an escape sequence to.
+inline constexpr bool TERMINAL_KEYS_IN_INPUT = false;
 // The pictures go to the page as a stream of their own, whatever the name.
 inline constexpr int PICTURES_FD = 3;
 inline int system_create(const char* /*path*/) {
@@ -47,6 +50,9 @@ inline ssize_t system_write(int fd, const char* bytes, std::size_t count) {
 inline int system_isatty(int fd) {
     return ::isatty(fd);
 }
+// A terminal hands on what a key sends: an arrow typed at a prompt arrives
+// as an escape sequence among the letters.
+inline constexpr bool TERMINAL_KEYS_IN_INPUT = true;
 // Opens `path` for writing, emptied first.
 inline int system_create(const char* path) {
     return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

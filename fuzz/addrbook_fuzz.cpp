@@ -72,8 +72,7 @@ void check_book(const addrbook::Person* book, const Model& model) {
     check(at == model.size());
 }
 
-// Ascending and descending against the model; then, since the descending
-// print turns every link round and back, the book must be as it was.
+// Ascending and descending against the model; then the book must be as it was.
 void check_prints(common::Console& console, std::string& printed, const addrbook::Book& book,
                   const Model& model) {
     addrbook::print_ascending(console, book.head());

@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.utf8_output = data[0] & 2;
     options.utf8_input = data[0] & 4;
     options.newline_at_end = data[0] & 8;
+    options.refuse_controls = data[0] & 16;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     std::string handed;  // everything the sink was given

@@ -135,14 +135,17 @@ TEST(Book, DuplicatesGoInTheOrderTheyWereAdded) {
     EXPECT_EQ(addrbook::unlink_by_name(book.list, word("Rossi"), word("Mario")), nullptr);
 }
 
+// The print reads a book it may not write, and leaves it as it was.
 TEST(Book, DescendingPrintLeavesTheBookAsItWas) {
-    for (const Names& added : {Names{}, Names{"A"}, Names{"A", "B"}, Names{"C", "A", "B", "D"}}) {
+    for (const Names& added :
+         {Names{}, Names{"A"}, Names{"A", "B"}, Names{"C", "A", "B", "D"}, Names{"B", "A", "B"}}) {
         std::vector<std::pair<std::string, std::string>> people;
         for (const std::string& s : added) people.push_back({s, "n"});
         Book book(people);
         const Names before = book.names();
         Console console("");
-        addrbook::print_descending(console, book.list.head());
+        const addrbook::Book& read_only = book.list;
+        addrbook::print_descending(console, read_only.head());
         std::string expected;
         for (auto it = before.rbegin(); it != before.rend(); ++it) expected += *it + "   \n";
         EXPECT_EQ(console.output(), expected);

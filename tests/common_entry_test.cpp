@@ -310,6 +310,30 @@ TEST_F(Entry, AUtf8TerminalSeesAccentsAndTypesThemAsOneCharacter) {
     EXPECT_NE(piped.find(latin1), std::string::npos);
 }
 
+// An arrow key typed inside a plate: at a terminal, in any locale and either
+// encoding, the word is refused and asked again; through a pipe its bytes are
+// the plate.
+TEST_F(Entry, AtATerminalAWordWithAControlCharacterIsRefused) {
+    const std::string input = STARTUP + "2 0 AB\x1B[DC\nABC\n3\n4\n0\n";
+    const std::string refused =
+        "inserire targa: parola con caratteri non ammessi (solo Latin-1)\ninserire targa:";
+    const std::vector<std::vector<std::string>> environments = {{"LANG=C.UTF-8"}, {"LC_ALL=C"}};
+    for (const std::vector<std::string>& environment : environments) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{}, std::vector<std::string>{"--latin1"}}) {
+            const test_support::TerminalResult typed =
+                test_support::run_on_terminal(PROGRAM, input, environment, arguments);
+            EXPECT_EQ(typed.exit_status, 0);
+            EXPECT_NE(typed.output.find(refused), std::string::npos) << typed.output;
+            EXPECT_NE(typed.output.find("\tTarga=ABC \tIngresso =2"), std::string::npos);
+            EXPECT_EQ(typed.output.find('\x1B'), std::string::npos) << typed.output;
+        }
+    }
+    const std::string piped = test_support::run_piped(PROGRAM, input).output;
+    EXPECT_EQ(piped.find(refused), std::string::npos) << piped;
+    EXPECT_NE(piped.find("\tTarga=AB\x1B[DC \tIngresso =2"), std::string::npos) << piped;
+}
+
 TEST_F(Entry, AtATerminalTheOutputEndsOnAFreshLine) {
     // End of input half-way through a prompt that has no newline.
     const std::string cut = STARTUP + "2\n";

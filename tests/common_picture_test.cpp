@@ -9,6 +9,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -383,8 +384,10 @@ TEST(PictureViews, ABrokenPrevLinkShows) {
     EXPECT_EQ(text_body(picture), "d  head -> [k=1] <-> [k=2] -> [k=3] -> null\n");
     std::string dot;
     common::render_dot(picture, "fix", Step{}, "", 0, dot);
-    EXPECT_NE(dot.find("n0_2 -> n0_0 [label=\"prev\""), std::string::npos) << dot;
-    EXPECT_NE(dot.find("n0_1 -> n0_0 [label=\"prev\""), std::string::npos) << dot;
+    // Written forward along the row, drawn backward.
+    const std::string back = " [xlabel=\"prev\", style=dashed, constraint=false, dir=back]";
+    EXPECT_NE(dot.find("n0_0 -> n0_2" + back), std::string::npos) << dot;
+    EXPECT_NE(dot.find("n0_0 -> n0_1" + back), std::string::npos) << dot;
 }
 
 TEST(PictureText, ControlBytesNeverReachTheTerminalRaw) {
@@ -504,11 +507,11 @@ struct Svg {
     int status;
     std::string svg, errors;
 };
-Svg run_dot(const std::string& graph) {
+Svg run_dot(const std::string& graph, std::string_view format = "svg") {
     const std::string base = ::testing::TempDir() + "picture_test_" + std::to_string(getpid());
     { std::ofstream(base + ".dot", std::ios::binary) << graph; }
-    const std::string command =
-        "dot -Tsvg '" + base + ".dot' > '" + base + ".svg' 2> '" + base + ".err'";
+    const std::string command = "dot -T" + std::string(format) + " '" + base + ".dot' > '" + base +
+                                ".svg' 2> '" + base + ".err'";
     Svg result{std::system(command.c_str()), read_file(base + ".svg"), read_file(base + ".err")};
     for (const char* suffix : {".dot", ".svg", ".err"}) std::remove((base + suffix).c_str());
     return result;
@@ -638,6 +641,109 @@ TEST(PictureDot, TypedWordsAreShownAsTypedAndChangeNoShape) {
     }
     EXPECT_EQ(typed_svg.svg.find('\x1B'), std::string::npos);
     EXPECT_NE(typed_svg.svg.find("&lt;script&gt;"), std::string::npos);
+}
+
+// Where dot puts each node: its centre, from `dot -Tplain` (y grows upwards).
+struct Place {
+    double x, y;
+};
+std::map<std::string, Place> places(const std::string& plain) {
+    std::map<std::string, Place> found;
+    std::istringstream lines(plain);
+    std::string kind, name;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        Place place{};
+        if (words >> kind >> name >> place.x >> place.y && kind == "node") found[name] = place;
+    }
+    return found;
+}
+
+// Every tree drawn top down as a textbook draws it: each child under its
+// parent, and the nodes left to right in key order, so that a left child,
+// alone or not, and all its subtree stand left of its parent, a right one
+// right of it. After a queue, as the programs draw them.
+TEST(PictureDot, ATreeIsDrawnTopDownWithEveryLeftChildOnTheLeft) {
+    if (!dot_installed()) GTEST_SKIP() << "Graphviz dot is not installed";
+    std::vector<int> ascending(40);
+    for (int k = 0; k < 40; ++k) ascending[static_cast<std::size_t>(k)] = k + 1;
+    struct Case {
+        const char* id;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"t1", {50, 30, 70, 20, 40, 60, 80}},       // both children everywhere
+        {"t2", {50, 30, 20, 10}},                   // lone left children
+        {"t3", {50, 70, 60, 65}},                   // lone right, lone left, lone right
+        {"t4", {5, 3, 8, 1, 4, 7, 9, 2, 6}},        // a bit of everything
+        {"t5", ascending},                          // a chain, cut after 15 nodes
+        {"t6", {40, 39, 38, 37, 36, 35, 1, 2, 3}},  // down left, then right
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        for (const int key : c.keys) tree.insert(key);
+        std::vector<Rec> waiting = linked(3);
+        common::Queue<Rec> queue;
+        for (Rec& rec : waiting) queue.append(&rec);
+        Picture picture;
+        picture.queue("q", -1, queue, KEY);
+        picture.tree("t", -1, tree.root, TREE_KEY);
+        std::string graph;
+        common::render_dot(picture, "fix", Step{}, "", 0, graph);
+        const Svg plain = run_dot(graph, "plain");
+        ASSERT_EQ(plain.status, 0) << c.id;
+        EXPECT_EQ(plain.errors, "") << c.id;
+        const std::map<std::string, Place> at = places(plain.svg);
+
+        const common::PictureGroup& group = picture.groups()[1];
+        const common::PictureNode* nodes = picture.nodes(group);
+        auto place = [&](std::int32_t i) { return at.at("n1_" + std::to_string(i)); };
+        std::vector<std::pair<std::int64_t, double>> by_key;  // key, x
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(group.node_count); ++i) {
+            by_key.emplace_back(picture.fields(nodes[i])[0].number, place(i).x);
+            for (const std::int32_t child : {nodes[i].left, nodes[i].right}) {
+                if (child < 0) continue;
+                EXPECT_LT(place(child).y, place(i).y) << c.id << " node " << i;
+                const bool left = child == nodes[i].left;
+                EXPECT_EQ(place(child).x < place(i).x, left) << c.id << " node " << i;
+            }
+        }
+        std::sort(by_key.begin(), by_key.end());
+        for (std::size_t k = 1; k < by_key.size(); ++k) {
+            EXPECT_LT(by_key[k - 1].second, by_key[k].second)
+                << c.id << ": key " << by_key[k].first << " is not right of the one before it";
+        }
+        if (group.hidden > 0) {
+            EXPECT_TRUE(at.contains("c1")) << c.id;  // "... N more ..."
+        }
+        EXPECT_GT(at.at("g0").y, at.at("g1").y) << c.id;  // the queue above the tree
+    }
+}
+
+// A table is one block: the labels once, as its header, then a line a row,
+// the changed row's cells filled.
+TEST(PictureDot, ATableIsDrawnOnceWithItsRowsUnderOneHeader) {
+    if (!dot_installed()) GTEST_SKIP() << "Graphviz dot is not installed";
+    const int values[] = {5, 10, 0, 7, 27};
+    Picture picture;
+    picture.table("barriers");
+    for (int i = 0; i < 5; ++i) {
+        picture.record(&values[i]).number("casello", i).number("distanza", values[i]);
+    }
+    picture.all_nodes()[3].changed = true;
+    std::string graph;
+    common::render_dot(picture, "fix", Step{}, "", 0, graph);
+    const Svg svg = run_dot(graph);
+    ASSERT_EQ(svg.status, 0);
+    EXPECT_EQ(svg.errors, "");
+    const std::multiset<std::string> texts = svg_texts(svg.svg);
+    EXPECT_EQ(texts.count("casello"), 1u);
+    EXPECT_EQ(texts.count("distanza"), 1u);
+    for (const char* value : {"5", "10", "0", "7", "27", "1", "2", "3", "4"}) {
+        EXPECT_GE(texts.count(value), 1u) << value;
+    }
+    EXPECT_EQ(count(svg.svg, "class=\"node\""), 2u);    // the name and the table
+    EXPECT_EQ(count(svg.svg, "fill=\"#ffe08a\""), 2u);  // the changed row's two cells
 }
 
 TEST(PictureDot, TheDialogueHeadsItsGraphAsCommentLines) {

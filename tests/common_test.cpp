@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -377,6 +378,56 @@ TEST(Console, Utf8InputBecomesLatin1AndAWordBeyondItIsRefused) {
     common::Text<5> field;
     plain.ask_word("w:", field);
     EXPECT_EQ(plain.output(), "w: parola troppo lunga (massimo 4 caratteri)\nw:");
+}
+
+TEST(Console, ATypedControlCharacterIsRefusedLikeACharacterBeyondLatin1) {
+    struct Case {
+        const char* id;
+        std::string typed;
+        common::ConsoleOptions options;
+        const char* stored;  // what the field holds at last
+        int refusals;
+    };
+    const common::ConsoleOptions typed{.refuse_controls = true};
+    const common::ConsoleOptions typed_utf8{.utf8_input = true, .refuse_controls = true};
+    const Case cases[] = {
+        {"c1", "Rosi\x1B[Ds Ross", typed, "Ross", 1},  // an arrow key inside the word
+        {"c2", std::string("a\0b ok", 6), typed, "ok", 1},
+        {"c3", "\x7F ok", typed, "ok", 1},                         // DEL
+        {"c4", "\x01\x1F ok", typed, "ok", 1},                     // both ends of C0
+        {"c5", "\x1B[A \x1B[B ok", typed, "ok", 2},                // each one alone
+        {"c6", "\xE8\x80\x9F\xFF", typed, "\xE8\x80\x9F\xFF", 0},  // high bytes are letters
+        {"c7", "\xC2\x9B\xC3\xA8", typed_utf8, "\x9B\xE8", 0},     // U+009B is Latin-1
+        {"c8", "\xE2\x82\xAC\x1B ok", typed_utf8, "ok", 1},        // both faults: one refusal
+        {"c9", "Rosi\x1B[Ds", {}, "Rosi\x1B[Ds", 0},               // piped: bytes as they are
+        {"c10", "\x1B[D", common::ConsoleOptions{.utf8_input = true}, "\x1B[D", 0},
+    };
+    const std::string prompt = "w:";
+    for (const Case& c : cases) {
+        Console console(c.typed, c.options);
+        common::Text<9> field;
+        console.ask_word(prompt, field);
+        EXPECT_EQ(field.view(), c.stored) << c.id;
+        std::string expected = prompt;
+        for (int i = 0; i < c.refusals; ++i) expected += test_support::texts::NOT_LATIN1 + prompt;
+        EXPECT_EQ(console.output(), expected) << c.id;
+    }
+    // A word that two reads of a file bring in halves, the escape in the second.
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string split = std::string(100'000, 'a') + "\x1B[D ok";
+    ASSERT_EQ(std::fwrite(split.data(), 1, split.size(), file), split.size());
+    std::fflush(file);
+    std::rewind(file);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    {
+        Console console(fileno(file), nowhere, typed);
+        common::Text<9> field;
+        console.ask_word(prompt, field);
+        EXPECT_EQ(field.view(), "ok");
+    }
+    close(nowhere);
+    std::fclose(file);
 }
 
 TEST(Console, Utf8OutputEncodesEveryHighByte) {
