@@ -32,6 +32,10 @@ void Picture::begin_group(Shape shape, std::string_view name, int index) {
         text_.push_back(']');
     }
     added.name_size = static_cast<std::uint32_t>(text_.size()) - added.name_at;
+    every_field_from_ = !limits_.keys_only ? 0
+                        : limits_.every_field == nullptr
+                            ? EveryField::NONE
+                            : limits_.every_field->from(this->name(added));
     added.first_node = static_cast<std::uint32_t>(nodes_.size());
 }
 
@@ -39,6 +43,7 @@ RecordFields Picture::record(const void* id) {
     PictureNode& node = nodes_.emplace_back();
     node.id = id;
     node.first_field = static_cast<std::uint32_t>(fields_.size());
+    keys_only_ = groups_.back().node_count < every_field_from_;
     ++groups_.back().node_count;
     return RecordFields(*this, node);
 }

@@ -31,6 +31,18 @@ namespace common {
 
 enum class Shape : std::uint8_t { QUEUE, LIST, DOUBLE_LIST, TREE, STACK, TABLE };
 
+// With `Limits::keys_only`, the records that keep every field all the same (a
+// fuzz model's check compares those a step changed): in the group named, the
+// records from this place in the drawing's order on (0: all of them).
+class EveryField {
+  public:
+    static constexpr std::uint32_t NONE = UINT32_MAX;
+    virtual std::uint32_t from(std::string_view group_name) const = 0;
+
+  protected:
+    ~EveryField() = default;
+};
+
 // How much of each structure a picture shows and walks.
 struct Limits {
     bool whole = false;      // every record of every structure: no cut, no cap
@@ -39,6 +51,7 @@ struct Limits {
     std::size_t tree = 15;   // a tree shows this many nodes, nearest its root first
     std::size_t walk = 256;  // records visited per list or tree, shown or counted
     bool keys_only = false;  // records keep only the fields they are ordered by (checks)
+    const EveryField* every_field = nullptr;  // with keys_only: the groups exempt from it
 };
 
 inline constexpr std::int32_t NO_NODE = -1;   // a null link
@@ -149,6 +162,8 @@ class Picture {
     void chain_node(const Record* record, const Fields& fields);
 
     Limits limits_;
+    std::uint32_t every_field_from_ = 0;  // the current group's first record with every field
+    bool keys_only_ = false;              // the current record keeps only its keys
     std::vector<PictureGroup> groups_;
     std::vector<PictureNode> nodes_;
     std::vector<PictureField> fields_;
@@ -177,7 +192,7 @@ class RecordFields {
     RecordFields& time(std::string_view label, std::time_t stamp);
 
   private:
-    bool skipped(bool key) const { return picture_.limits().keys_only && !key; }
+    bool skipped(bool key) const { return picture_.keys_only_ && !key; }
     PictureField& add(std::string_view label, std::string_view value, bool key);
     Picture& picture_;
     PictureNode& node_;

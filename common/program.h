@@ -57,7 +57,7 @@ void take_picture(Console& console, const Program<State>& program, const State& 
                   Step::Kind kind, std::int32_t choice = 0) {
     Watch* watch = console.watcher();
     if (watch == nullptr || program.draw == nullptr) return;
-    program.draw(watch->begin(), state);
+    program.draw(watch->begin(console, kind, choice), state);
     watch->end(console, kind, choice, program.texts.menu);
 }
 

@@ -61,8 +61,11 @@ int write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Watch::Watch(WatchOptions options, Check check)
-    : options_(std::move(options)), check_(std::move(check)), picture_(options_.limits) {
+Watch::Watch(WatchOptions options, Check check, Prepare prepare)
+    : options_(std::move(options)),
+      check_(std::move(check)),
+      prepare_(std::move(prepare)),
+      picture_(options_.limits) {
     if (options_.dot_fd >= 0) render_dot_file_header(options_.program, dot_);
     dialogue_.limit = DIALOGUE_LIMIT;
 }
@@ -123,6 +126,15 @@ void Watch::remember() {
             seen_[slot] = {nodes[i].id, name, hash_fields(picture_, nodes[i])};
         }
     }
+}
+
+Picture& Watch::begin(Console& console, Step::Kind kind, std::int32_t choice) {
+    if (prepare_) {
+        console.copy_dialogue();
+        prepare_(Step{kind, choice, steps_});
+    }
+    picture_.clear();
+    return picture_;
 }
 
 void Watch::end(Console& console, Step::Kind kind, std::int32_t choice, std::string_view menu) {

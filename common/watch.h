@@ -35,8 +35,11 @@ class Watch {
     // Handed every picture, after its changes are marked when `marks` is on (the fuzz targets'
     // checks).
     using Check = std::function<void(const Picture&, const Step&)>;
+    // Told of each step before its picture is drawn, the step's dialogue copied out (a fuzz
+    // model applies the command first and then says which groups to draw in full).
+    using Prepare = std::function<void(const Step&)>;
 
-    explicit Watch(WatchOptions options, Check check = nullptr);
+    explicit Watch(WatchOptions options, Check check = nullptr, Prepare prepare = nullptr);
     ~Watch();
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
@@ -47,11 +50,8 @@ class Watch {
     // Where the console copies the dialogue (null when no view needs it).
     Transcript* dialogue() { return options_.dot_fd >= 0 ? &dialogue_ : nullptr; }
 
-    // A cleared picture for the drawing function, then the step it shows.
-    Picture& begin() {
-        picture_.clear();
-        return picture_;
-    }
+    // A cleared picture for the drawing function of the step `kind` (`choice`).
+    Picture& begin(Console& console, Step::Kind kind, std::int32_t choice = 0);
     // The menu's choice was read: the tokens typed from here on are the
     // command's values, named in the step's name.
     void command_starts() { values_from_ = dialogue_.typed.size(); }
@@ -78,6 +78,7 @@ class Watch {
 
     WatchOptions options_;
     Check check_;
+    Prepare prepare_;
     Picture picture_;
     std::uint64_t steps_ = 0;
     Transcript dialogue_;          // this step's, up to DIALOGUE_LIMIT bytes

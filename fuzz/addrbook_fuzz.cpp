@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to a whole addrbook dialogue in memory, checking its
-// book after every command (structure_check.h), then replays the first bytes
+// book after every command (structure_check.h) and against a model of the
+// program (models/addrbook_model.cpp), then replays the first bytes
 // as operations on a book beside a plain model of it, checking the order, the
 // unlinking and both prints.
 //
@@ -24,6 +25,7 @@
 
 #include "addrbook.h"
 #include "clock.h"
+#include "models/model_check.h"
 #include "person.h"
 #include "structure_check.h"
 
@@ -133,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Nothing reads the dialogue's output: it is dropped as it leaves the buffer.
         common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
                                 [](std::string_view) {});
-        fuzz::StructureCheck check(console, "addrbook");
+        const std::unique_ptr<fuzz::Model> model = fuzz::addrbook_model();
+        fuzz::StructureCheck check(console, "addrbook", fuzz::model_for(size, *model));
         common::TestClock clock(0);
         addrbook::run_addrbook(console, clock);
     }

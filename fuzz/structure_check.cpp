@@ -419,12 +419,14 @@ void check_tree(const Context& context, const Picture& picture, const PictureGro
 }
 
 // A watch that sends every whole picture to the check, and shows nothing: the
-// records carry only their keys, and no picture is compared with the one before.
-common::WatchOptions checking(std::string_view program, bool every_field) {
+// records carry only their keys, but for the groups `every_field` names, and
+// no picture is compared with the one before.
+common::WatchOptions checking(std::string_view program, const common::EveryField* every_field) {
     common::WatchOptions options;
     options.program = program;
     options.limits.whole = true;
-    options.limits.keys_only = !every_field;
+    options.limits.keys_only = true;
+    options.limits.every_field = every_field;
     options.marks = false;
     return options;
 }
@@ -434,9 +436,12 @@ common::WatchOptions checking(std::string_view program, bool every_field) {
 StructureCheck::StructureCheck(common::Console& console, std::string_view program, Model* model)
     : console_(console),
       program_(program),
-      watch_(checking(program, model != nullptr),
-             [this](const Picture& picture, const Step& step) { check(picture, step); }),
+      watch_(
+          checking(program, model != nullptr ? &fields_ : nullptr),
+          [this](const Picture& picture, const Step& step) { check(picture, step); },
+          [this](const Step& step) { prepare(step); }),
       model_(model) {
+    fields_.model = model;
     if (model_ != nullptr && !model_->wants_output()) dialogue_.limit = 0;  // the tokens alone
     console_.watch(&watch_, model_ != nullptr ? &dialogue_ : nullptr);
 }
@@ -444,6 +449,26 @@ StructureCheck::StructureCheck(common::Console& console, std::string_view progra
 StructureCheck::~StructureCheck() {
     recording = false;
     console_.watch(nullptr, nullptr);
+}
+
+std::uint32_t StructureCheck::ModelFields::from(std::string_view group_name) const {
+    return all ? 0 : model->every_field_from(group_name);
+}
+
+// Before the picture: the model applies the step's command, and so knows the
+// groups it changed.
+void StructureCheck::prepare(const Step& step) {
+    recording = false;  // the model's own allocations are none of the program's
+    if (model_ == nullptr) return;
+    tokens_.clear();
+    const std::string_view typed = dialogue_.typed;  // a blank before each token
+    for (std::size_t at = 0; at < typed.size();) {
+        const std::size_t end = std::min(typed.find(' ', at + 1), typed.size());
+        tokens_.push_back(typed.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    fields_.compare = model_->step(StepSeen{step, tokens_, dialogue_.text});
+    fields_.all = step.kind != Step::CHOICE;
 }
 
 void StructureCheck::check(const Picture& picture, const Step& step) {
@@ -536,14 +561,8 @@ void StructureCheck::check(const Picture& picture, const Step& step) {
     std::swap(kept.current, kept.previous);
 
     if (model_ != nullptr) {
-        tokens_.clear();
-        const std::string_view typed = dialogue_.typed;  // a blank before each token
-        for (std::size_t at = 0; at < typed.size();) {
-            const std::size_t end = std::min(typed.find(' ', at + 1), typed.size());
-            tokens_.push_back(typed.substr(at + 1, end - at - 1));
-            at = end;
-        }
-        model_->step(StepSeen{picture, step, tokens_, dialogue_.text});
+        if (fields_.compare) compare(*model_, picture, step, fields_.all);
+        model_->settle();
         dialogue_.clear();
     }
 

@@ -29,9 +29,11 @@
 // and what is wrong, and aborts, so libFuzzer keeps the input and a replay
 // stops on it.
 //
-// Given a model (models/model_check.h), the pictures carry every field, and
-// after the checks above the model is handed each step's picture, the tokens
-// read in it and what it wrote.
+// Given a model (models/model_check.h), the model is handed each step's
+// tokens and what it wrote before the picture is drawn; the picture carries
+// every field of the groups the model says the step changed (of every group
+// at the start-up and the end), and after the checks above it is compared
+// with the model.
 #pragma once
 
 #include <string_view>
@@ -54,10 +56,21 @@ class StructureCheck {
     StructureCheck& operator=(const StructureCheck&) = delete;
 
   private:
+    void prepare(const common::Step& step);
     void check(const common::Picture& picture, const common::Step& step);
+
+    // The groups the picture draws with every field: those the model's step changed.
+    class ModelFields final : public common::EveryField {
+      public:
+        std::uint32_t from(std::string_view group_name) const override;
+        const Model* model = nullptr;
+        bool all = true;       // the start-up and the end: every group
+        bool compare = false;  // the model asked for the picture to be compared
+    };
 
     common::Console& console_;
     std::string_view program_;
+    ModelFields fields_;
     common::Watch watch_;
     Model* model_;
     common::Transcript dialogue_;  // the step's tokens and output, for the model

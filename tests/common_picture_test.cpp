@@ -175,6 +175,30 @@ TEST(PictureCut, ChainsShowTheirFirstAndLastRecordsAndCountTheOthers) {
     }
 }
 
+// With keys only, a check may still want every field of some records: those
+// of the groups it names, from the place it gives on.
+TEST(PictureCut, KeysOnlySparesTheRecordsTheCheckWantsWhole) {
+    struct FromTwoOfB final : common::EveryField {
+        std::uint32_t from(std::string_view group) const override {
+            return group == "b[1]" ? 2 : NONE;
+        }
+    } every;
+    std::vector<Rec> records = linked(4);
+    for (Rec& rec : records) rec.word = "w" + std::to_string(rec.key);
+    const auto fields = [](RecordFields& f, const Rec& rec) {
+        f.number("k", rec.key, true).text("w", rec.word);
+    };
+    Picture picture(Limits{.whole = true, .keys_only = true, .every_field = &every});
+    picture.list("a", -1, &records[0], fields);
+    picture.list("b", 1, &records[0], fields);
+    std::vector<std::uint32_t> counts;
+    for (const common::PictureGroup& group : picture.groups()) {
+        for (std::uint32_t i = 0; i < group.node_count; ++i)
+            counts.push_back(picture.nodes(group)[i].field_count);
+    }
+    EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 1, 1, 1, 1, 1, 2, 2}));
+}
+
 TEST(PictureCut, ATreeShowsTheNodesNearestItsRootAndCountsTheRest) {
     struct Case {
         const char* id;
@@ -483,7 +507,7 @@ TEST(PictureMarks, NewMovedAndChangedRecordsAreMarkedAndNothingElse) {
     };
     for (const Case& c : cases) {
         c.change();
-        draw_watched(watch.begin(), state);
+        draw_watched(watch.begin(console, Step::CHOICE, 1), state);
         watch.end(console, Step::CHOICE, 1);
         EXPECT_EQ(marked, c.expected) << c.id;
     }

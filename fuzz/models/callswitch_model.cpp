@@ -20,14 +20,14 @@ enum RequestField { SORGENTE, DESTINAZIONE, REQUEST_TYPE };
 
 class CallswitchModel final : public Model {
   public:
-    CallswitchModel() : groups_(2 + OUT_QUEUES) {
-        groups_[0].name = "subscribers";
-        groups_[1].name = "in_queue";
+    CallswitchModel() : Model("callswitch", {}) {
+        add_group("subscribers");
+        add_group("in_queue");
         for (int q = 0; q < OUT_QUEUES; ++q)
-            groups_[2 + q].name = std::string("out_queues[") + char('A' + q) + "]";
+            add_group(std::string("out_queues[") + char('A' + q) + "]");
     }
 
-    void step(const StepSeen& seen) override {
+    bool step(const StepSeen& seen) override {
         Tokens tokens(seen.tokens);
         switch (seen.step.kind) {
             case common::Step::START_UP:
@@ -40,8 +40,7 @@ class CallswitchModel final : public Model {
                     const std::int32_t type = tokens.number().value();
                     std::string sorgente = tokens.word(6).value();
                     std::string destinazione = tokens.word(12).value();
-                    in_queue().push_back(
-                        {std::move(sorgente), std::move(destinazione), decimal(type)});
+                    append(1, {std::move(sorgente), std::move(destinazione), decimal(type)});
                 }
                 if (seen.step.choice == 3) {
                     while (!in_queue().empty()) {
@@ -51,15 +50,15 @@ class CallswitchModel final : public Model {
                 }
                 break;
             case common::Step::END:
-                if (table().empty()) return;
+                if (rows_seen(0).empty()) return false;  // cut short: no command ran
                 break;
         }
-        compare("callswitch", seen, groups_);
+        return true;
     }
 
   private:
-    std::deque<Row>& table() { return groups_[0].rows; }
-    std::deque<Row>& in_queue() { return groups_[1].rows; }
+    std::deque<Row>& table() { return rows(0); }
+    std::deque<Row>& in_queue() { return rows(1); }
 
     void route(const Row& request) {
         int who = 0;
@@ -70,7 +69,7 @@ class CallswitchModel final : public Model {
             const std::string_view prefix = std::string_view(request[SORGENTE]).substr(0, 2);
             for (int q = 0; q < OUT_QUEUES; ++q) {
                 if (prefix != PREFIXES[q]) continue;
-                groups_[2 + q].rows.push_back(request);
+                append(2 + q, request);
                 subscriber[TYPE] = "1";
                 queue_of_[who] = q;
             }
@@ -81,7 +80,6 @@ class CallswitchModel final : public Model {
         }
     }
 
-    std::vector<ExpectedGroup> groups_;
     std::array<int, SUBSCRIBERS> queue_of_{};  // the OUT queue of each call in progress
 };
 

@@ -18,15 +18,12 @@ enum FrameField { SOURCE, DESTINATION };
 
 class LearnbridgeModel final : public Model {
   public:
-    LearnbridgeModel() : groups_(2 * PORTS + 1) {
-        for (int p = 0; p < PORTS; ++p) {
-            groups_[p].name = "in[" + decimal(p) + "]";
-            groups_[PORTS + p].name = "out[" + decimal(p) + "]";
-        }
-        groups_[2 * PORTS].name = "address_table";
+    LearnbridgeModel() : Model("learnbridge", named("in", 0, PORTS)) {
+        for (int p = 0; p < PORTS; ++p) add_group("out[" + decimal(p) + "]");
+        add_group("address_table", 0);
     }
 
-    void step(const StepSeen& seen) override {
+    bool step(const StepSeen& seen) override {
         Tokens tokens(seen.tokens);
         if (seen.step.kind == common::Step::CHOICE) {
             tokens.skip_menu(5);
@@ -35,19 +32,18 @@ class LearnbridgeModel final : public Model {
                 if (port >= 0 && port < PORTS) {
                     std::string source = tokens.word(ADDRESS).value();
                     std::string destination = tokens.word(ADDRESS).value();
-                    in(port).push_back(
-                        {std::move(source), std::move(destination), tokens.word(INFO).value()});
+                    append(port,
+                           {std::move(source), std::move(destination), tokens.word(INFO).value()});
                 }
             }
             if (seen.step.choice == 3) run_bridge();
         }
-        compare("learnbridge", seen, groups_);
+        return true;
     }
 
   private:
-    std::deque<Row>& in(int port) { return groups_[port].rows; }
-    std::deque<Row>& out(int port) { return groups_[PORTS + port].rows; }
-    std::deque<Row>& table() { return groups_[2 * PORTS].rows; }
+    std::deque<Row>& in(int port) { return rows(port); }
+    std::deque<Row>& table() { return rows(2 * PORTS); }
 
     // The learned port of `address`, or -1.
     int port_of(const std::string& address) {
@@ -73,17 +69,15 @@ class LearnbridgeModel final : public Model {
                 }
                 const int to = port_of(frame[DESTINATION]);
                 if (to >= 0) {
-                    out(to).push_back(frame);
+                    append(PORTS + to, frame);
                 } else {
                     for (int q = 0; q < PORTS; ++q) {
-                        if (q != p) out(q).push_back(frame);
+                        if (q != p) append(PORTS + q, frame);
                     }
                 }
             }
         }
     }
-
-    std::vector<ExpectedGroup> groups_;
 };
 
 }  // namespace

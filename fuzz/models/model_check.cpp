@@ -112,51 +112,91 @@ const std::deque<Row>& no_rows() {
 
 }  // namespace
 
-void compare(std::string_view program, const StepSeen& seen,
-             const std::vector<ExpectedGroup>& expected) {
-    const common::Picture& picture = seen.picture;
+std::vector<ExpectedGroup> named(std::string_view name, int first, int count, int key) {
+    std::vector<ExpectedGroup> groups;
+    for (int i = first; i < first + count; ++i)
+        groups.push_back({std::string(name) + "[" + decimal(i) + "]", {}, key, 0});
+    return groups;
+}
+
+std::uint32_t Model::every_field_from(std::string_view name) const {
+    for (const ExpectedGroup& group : groups_) {
+        if (group.name == name) {
+            return static_cast<std::uint32_t>(
+                std::min<std::size_t>(group.changed_from, UINT32_MAX));
+        }
+    }
+    return common::EveryField::NONE;  // none of the model's: it must be empty
+}
+
+void Model::settle() {
+    for (ExpectedGroup& group : groups_) group.changed_from = UNCHANGED;
+}
+
+void compare(const Model& model, const common::Picture& picture, const common::Step& step,
+             bool every_field) {
+    const std::string_view program = model.program();
+    const std::vector<ExpectedGroup>& expected = model.groups();
     static std::vector<const common::PictureNode*> nodes;
-    std::vector<bool> matched(expected.size(), false);
+    static std::vector<bool> matched;
+    matched.assign(expected.size(), false);
     for (const common::PictureGroup& group : picture.groups()) {
         const std::string_view name = picture.name(group);
-        const std::deque<Row>* rows = &no_rows();
+        const ExpectedGroup* model_group = nullptr;
         for (std::size_t e = 0; e < expected.size(); ++e) {
             if (!matched[e] && expected[e].name == name) {
-                rows = &expected[e].rows;
+                model_group = &expected[e];
                 matched[e] = true;
                 break;
             }
         }
+        const std::deque<Row>& rows = model_group != nullptr ? model_group->rows : no_rows();
+        // Records from `whole_from` on are drawn with every field.
+        const std::size_t whole_from =
+            every_field ? 0 : (model_group != nullptr ? model_group->changed_from : UNCHANGED);
+        if (whole_from >= group.node_count && group.shape != common::Shape::TREE &&
+            rows.size() == group.node_count && (model_group == nullptr || model_group->key < 0)) {
+            continue;  // a group without keys: its count is all it shows
+        }
         rows_of(picture, group, nodes);
-        const std::string where(name);
-        for (std::size_t i = 0; i < nodes.size() || i < rows->size(); ++i) {
-            if (i >= rows->size()) {
-                model_fail(program, seen.step,
-                           where + ": record " + std::to_string(i) + " " +
+        for (std::size_t i = 0; i < nodes.size() || i < rows.size(); ++i) {
+            if (i >= rows.size()) {
+                model_fail(program, step,
+                           std::string(name) + ": record " + std::to_string(i) + " " +
                                shown(picture, nodes[i]) + " is not in the model, which has " +
-                               std::to_string(rows->size()));
+                               std::to_string(rows.size()));
             }
             if (i >= nodes.size()) {
-                model_fail(program, seen.step,
-                           where + ": the model has record " + std::to_string(i) + " " +
-                               shown((*rows)[i]) + ", the structure holds " +
+                model_fail(program, step,
+                           std::string(name) + ": the model has record " + std::to_string(i) + " " +
+                               shown(rows[i]) + ", the structure holds " +
                                std::to_string(nodes.size()));
             }
-            const Row& row = (*rows)[i];
-            bool same = row.size() == nodes[i]->field_count;
-            for (std::uint32_t f = 0; same && f < nodes[i]->field_count; ++f) {
-                same = row[f] == ANY_VALUE || row[f] == picture.value(picture.fields(*nodes[i])[f]);
+            const Row& row = rows[i];
+            const common::PictureField* fields = picture.fields(*nodes[i]);
+            bool same;
+            if (i >= whole_from) {
+                same = row.size() == nodes[i]->field_count;
+                for (std::uint32_t f = 0; same && f < nodes[i]->field_count; ++f)
+                    same = row[f] == ANY_VALUE || row[f] == picture.value(fields[f]);
+            } else if (nodes[i]->field_count == 0) {
+                same = true;  // drawn without fields: a record of a queue
+            } else {
+                // Drawn with its key alone.
+                const int key = model_group != nullptr ? model_group->key : -1;
+                same = key >= 0 && static_cast<std::size_t>(key) < row.size() &&
+                       (row[key] == ANY_VALUE || row[key] == picture.value(fields[0]));
             }
             if (!same) {
-                model_fail(program, seen.step,
-                           where + ": record " + std::to_string(i) + " is " +
+                model_fail(program, step,
+                           std::string(name) + ": record " + std::to_string(i) + " is " +
                                shown(picture, nodes[i]) + ", the model has " + shown(row));
             }
         }
     }
     for (std::size_t e = 0; e < expected.size(); ++e) {
         if (!matched[e] && !expected[e].rows.empty()) {
-            model_fail(program, seen.step,
+            model_fail(program, step,
                        expected[e].name + ": not in the picture, and the model holds " +
                            std::to_string(expected[e].rows.size()) + " records there");
         }

@@ -11,12 +11,18 @@
 //     const std::unique_ptr<fuzz::Model> model = fuzz::msgsend_model();
 //     fuzz::StructureCheck check(console, "msgsend", fuzz::model_for(size, *model));
 //
-// After every step the model gets the tokens read in it (the menu's choice
-// among them) and, when it asks, what the step wrote; it applies the command
-// to its own structures and compares them, group by group and field by
-// field, with the picture. A difference prints one line and aborts.
+// After every step, before its picture is drawn, the model gets the tokens
+// read in it (the menu's choice among them) and, when it asks, what the step
+// wrote, and applies the command to its own structures, noting each group it
+// touched. The picture then draws those groups with every field and the
+// others with their keys alone; the check compares the first field by field
+// and the others by their counts and keys. The start-up's and the end's
+// pictures are drawn and compared whole, so a field changed where the model
+// changed nothing is still seen, at the end at the latest. A difference
+// prints one line and aborts.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -34,18 +40,9 @@
 namespace fuzz {
 
 struct StepSeen {
-    const common::Picture& picture;  // whole, with every field
     const common::Step& step;
     std::span<const std::string_view> tokens;  // read in the step, the menu's among them
     std::string_view output;  // written in the step, each token read and a newline among it
-};
-
-class Model {
-  public:
-    virtual ~Model() = default;
-    // Whether the model reads what a step writes.
-    virtual bool wants_output() const { return false; }
-    virtual void step(const StepSeen& seen) = 0;
 };
 
 // A record as the picture shows it: its fields' values, in order.
@@ -54,12 +51,78 @@ using Row = std::vector<std::string>;
 inline const std::string ANY_VALUE = "\x01(any)";
 
 // What a structure must hold: its name as the picture gives it ("in[3]"), its
-// records in the structure's order (a tree's in search order). A model keeps
-// its structures in these, so that a step costs the model no copy of them.
+// records in the structure's order (a tree's in search order), and for an
+// ordered one the field it is ordered by. A model keeps its structures in
+// these, so that a step costs the model no copy of them.
 struct ExpectedGroup {
     std::string name;
     std::deque<Row> rows;
+    int key = -1;  // the field of `rows` the structure is ordered by
+    // The step may have changed the records from this place on: those are
+    // drawn and compared with every field.
+    std::size_t changed_from = 0;
 };
+
+inline constexpr std::size_t UNCHANGED = SIZE_MAX;
+
+class Model {
+  public:
+    Model(std::string_view program, std::vector<ExpectedGroup> groups)
+        : program_(program), groups_(std::move(groups)) {}
+    virtual ~Model() = default;
+    // Whether the model reads what a step writes.
+    virtual bool wants_output() const { return false; }
+    // Applies the step's command, before its picture is drawn; false when the
+    // picture is not to be compared (the start-up was cut short).
+    virtual bool step(const StepSeen& seen) = 0;
+
+    std::string_view program() const { return program_; }
+    const std::vector<ExpectedGroup>& groups() const { return groups_; }
+    // The first record of group `name` that the picture must draw with every
+    // field: the first the step may have changed. The others are compared by
+    // their count and keys.
+    std::uint32_t every_field_from(std::string_view name) const;
+    // After each compare: nothing changed yet in the next step.
+    void settle();
+
+  protected:
+    // The records of group `g`, taken to be changed by the step.
+    std::deque<Row>& rows(std::size_t g) {
+        groups_[g].changed_from = 0;
+        return groups_[g].rows;
+    }
+    // Appends to group `g`, the records before the new one unchanged.
+    void append(std::size_t g, Row row) {
+        ExpectedGroup& group = groups_[g];
+        group.changed_from = std::min(group.changed_from, group.rows.size());
+        group.rows.push_back(std::move(row));
+    }
+    // Puts `row` at place `at` of group `g`: the records before it unchanged.
+    void insert(std::size_t g, std::size_t at, Row row) {
+        ExpectedGroup& group = groups_[g];
+        group.changed_from = std::min(group.changed_from, at);
+        group.rows.insert(group.rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+    }
+    // Takes the record at place `at` out of group `g`: those before it unchanged.
+    void erase(std::size_t g, std::size_t at) {
+        ExpectedGroup& group = groups_[g];
+        group.changed_from = std::min(group.changed_from, at);
+        group.rows.erase(group.rows.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    // Read only: the group stays as it was.
+    const std::deque<Row>& rows_seen(std::size_t g) const { return groups_[g].rows; }
+    std::size_t add_group(std::string name, int key = -1) {
+        groups_.push_back({std::move(name), {}, key, 0});
+        return groups_.size() - 1;
+    }
+
+  private:
+    std::string_view program_;
+    std::vector<ExpectedGroup> groups_;
+};
+
+// Group names: "name" alone, or "name[index]".
+std::vector<ExpectedGroup> named(std::string_view name, int first, int count, int key = -1);
 
 // The tokens of one step, read as the prompts read them.
 class Tokens {
@@ -98,9 +161,11 @@ std::string decimal(std::int64_t value);
 
 // Compares every structure of the picture with what the model expects: a
 // group the model does not name must be empty, and so must one the picture
-// lacks. Aborts on the first difference.
-void compare(std::string_view program, const StepSeen& seen,
-             const std::vector<ExpectedGroup>& expected);
+// lacks. A group drawn with its keys alone (`every_field` false and the group
+// not changed) is compared by its count and keys. Aborts on the first
+// difference.
+void compare(const Model& model, const common::Picture& picture, const common::Step& step,
+             bool every_field);
 
 // Aborts with one line naming the program, the step and what is wrong.
 [[noreturn]] void model_fail(std::string_view program, const common::Step& step,
@@ -116,6 +181,9 @@ std::unique_ptr<Model> callswitch_model();
 std::unique_ptr<Model> learnbridge_model();
 std::unique_ptr<Model> unitcharge_model();
 std::unique_ptr<Model> tollgate_model();
+std::unique_ptr<Model> portpoll_model();
+std::unique_ptr<Model> codepoll_model();
+std::unique_ptr<Model> addrbook_model();
 
 // The model for an input of `size` bytes, or none for one so long that the
 // tokens of one step could outgrow what the console notes of them.

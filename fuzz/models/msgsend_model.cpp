@@ -20,14 +20,13 @@ enum MessageField { SORGENTE, DESTINAZIONE, INFO_FIELD };
 
 class MsgsendModel final : public Model {
   public:
-    MsgsendModel() : groups_(1 + QUEUES) {
-        groups_[0].name = "routing_table";
-        for (int q = 0; q < QUEUES; ++q) groups_[1 + q].name = "input_queues[" + decimal(q) + "]";
+    MsgsendModel() : Model("msgsend", named("input_queues", 0, QUEUES)) {
+        add_group("routing_table");
     }
 
     bool wants_output() const override { return true; }
 
-    void step(const StepSeen& seen) override {
+    bool step(const StepSeen& seen) override {
         Tokens tokens(seen.tokens);
         switch (seen.step.kind) {
             case common::Step::START_UP:
@@ -44,15 +43,17 @@ class MsgsendModel final : public Model {
                 if (seen.step.choice == 3) send(seen);
                 break;
             case common::Step::END:
-                if (table().empty()) return;  // the table was cut short: no command ran
+                if (rows_seen(TABLE).empty()) return false;  // cut short: no command ran
                 break;
         }
-        compare("msgsend", seen, groups_);
+        return true;
     }
 
   private:
-    std::deque<Row>& table() { return groups_[0].rows; }
-    std::deque<Row>& queue(int q) { return groups_[1 + q].rows; }
+    static constexpr std::size_t TABLE = QUEUES;
+    std::deque<Row>& table() { return rows(TABLE); }
+    const Row& table_row(int r) const { return rows_seen(TABLE)[r]; }
+    std::deque<Row>& queue(int q) { return rows(q); }
 
     // Choice 2: a queue number (one out of range ends the command), a source
     // that a row of the table holds (asked again otherwise), a destination,
@@ -63,11 +64,11 @@ class MsgsendModel final : public Model {
         Row message(3);
         do {
             message[SORGENTE] = tokens.word(WORD).value();
-        } while (message[SORGENTE] != table()[0][SOURCE] &&
-                 message[SORGENTE] != table()[1][SOURCE]);
+        } while (message[SORGENTE] != table_row(0)[SOURCE] &&
+                 message[SORGENTE] != table_row(1)[SOURCE]);
         message[DESTINAZIONE] = tokens.word(WORD).value();
         message[INFO_FIELD] = tokens.word(INFO).value();
-        queue(number).push_back(std::move(message));
+        append(number, std::move(message));
     }
 
     // Choice 3: in passes, queue 0 first, one message a queue a pass; each is
@@ -95,8 +96,6 @@ class MsgsendModel final : public Model {
                        "the sending printed other messages than these:" + printed);
         }
     }
-
-    std::vector<ExpectedGroup> groups_;
 };
 
 }  // namespace

@@ -21,15 +21,15 @@ enum VehicleField { TARGA, INGRESSO, TEMPO };
 
 class TollgateModel final : public Model {
   public:
-    TollgateModel() : groups_(3) {
-        groups_[0].name = "barriers";
-        groups_[1].name = "exit_queue";
-        groups_[2].name = "shared_list";
+    TollgateModel() : Model("tollgate", {}) {
+        add_group("barriers");
+        add_group("exit_queue", TARGA);
+        add_group("shared_list", TARGA);
     }
 
     bool wants_output() const override { return true; }
 
-    void step(const StepSeen& seen) override {
+    bool step(const StepSeen& seen) override {
         Tokens tokens(seen.tokens);
         switch (seen.step.kind) {
             case common::Step::START_UP:
@@ -44,20 +44,20 @@ class TollgateModel final : public Model {
                     const std::int32_t entry =
                         tokens.number_except([](std::int32_t n) { return n < 0 || n >= BARRIERS; })
                             .value();
-                    exits().push_back({std::move(plate), decimal(entry), ANY_VALUE});
+                    append(1, {std::move(plate), decimal(entry), ANY_VALUE});
                 }
                 if (seen.step.choice == 6) charge(seen);
                 break;
             case common::Step::END:
-                if (groups_[0].rows.empty()) return;
+                if (rows_seen(0).empty()) return false;  // cut short: no command ran
                 break;
         }
-        compare("tollgate", seen, groups_);
+        return true;
     }
 
   private:
-    std::deque<Row>& exits() { return groups_[1].rows; }
-    std::deque<Row>& shared() { return groups_[2].rows; }
+    std::deque<Row>& exits() { return rows(1); }
+    std::deque<Row>& shared() { return rows(2); }
 
     void start_up(Tokens& tokens) {
         current_ =
@@ -69,36 +69,34 @@ class TollgateModel final : public Model {
             } else {
                 distance_[i] = tokens.number_except([](std::int32_t n) { return n == 0; }).value();
             }
-            groups_[0].rows.push_back(
+            rows(0).push_back(
                 {decimal(i), decimal(distance_[i]), decimal(i == current_ ? booths_ : 0)});
         }
     }
 
-    // A booth's queue, its group made the first time a vehicle comes to it.
-    std::deque<Row>& booth(std::int32_t number) {
+    // A booth queue's group, made the first time a vehicle comes to it.
+    std::size_t booth(std::int32_t number) {
         auto [at, made] = booth_groups_.try_emplace(number, 0);
-        if (made) {
-            at->second = groups_.size();
-            groups_.push_back({"booth_queues[" + decimal(number) + "]", {}});
-        }
-        return groups_[at->second].rows;
+        if (made) at->second = add_group("booth_queues[" + decimal(number) + "]", TARGA);
+        return at->second;
     }
 
     void queue_at_booth(Tokens& tokens) {
         const std::int32_t number = tokens.number().value();
         if (number < 0 || number >= booths_) return;
-        booth(number).push_back({tokens.word(PLATE).value(), decimal(current_), ANY_VALUE});
+        const std::size_t group = booth(number);
+        append(group, {tokens.word(PLATE).value(), decimal(current_), ANY_VALUE});
     }
 
     void sort_booths() {
         for (const auto& [number, group] : booth_groups_) {
-            for (Row& vehicle : groups_[group].rows) {
+            for (Row& vehicle : rows(group)) {
                 const auto at = std::upper_bound(
                     shared().begin(), shared().end(), vehicle[TARGA],
                     [](const std::string& key, const Row& row) { return key < row[TARGA]; });
                 shared().insert(at, std::move(vehicle));
             }
-            groups_[group].rows.clear();
+            rows(group).clear();
         }
     }
 
@@ -123,7 +121,6 @@ class TollgateModel final : public Model {
         exits().clear();
     }
 
-    std::vector<ExpectedGroup> groups_;
     std::map<std::int32_t, std::size_t> booth_groups_;  // booth number: its group
     std::int32_t current_ = 0;
     std::int32_t booths_ = 0;

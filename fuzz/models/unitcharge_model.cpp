@@ -16,32 +16,31 @@ constexpr std::size_t SURNAME = 19;
 
 class UnitchargeModel final : public Model {
   public:
-    UnitchargeModel() : groups_(1 + SERVICES) {
-        groups_[0].name = "request_queue";
-        for (int k = 1; k <= SERVICES; ++k) groups_[k].name = "service_trees[" + decimal(k) + "]";
+    UnitchargeModel() : Model("unitcharge", {}) {
+        add_group("request_queue");
+        for (int k = 1; k <= SERVICES; ++k) add_group("service_trees[" + decimal(k) + "]", 0);
     }
 
-    void step(const StepSeen& seen) override {
+    bool step(const StepSeen& seen) override {
         Tokens tokens(seen.tokens);
         if (seen.step.kind == common::Step::CHOICE) {
             tokens.skip_menu(3);
             if (seen.step.choice == 1) {
                 const std::int32_t code = tokens.number().value();
                 if (code >= 1 && code <= SERVICES)
-                    groups_[0].rows.push_back({decimal(code), tokens.word(SURNAME).value()});
+                    append(0, {decimal(code), tokens.word(SURNAME).value()});
             }
             if (seen.step.choice == 2) {
-                for (const Row& request : groups_[0].rows)
-                    charge(std::stoi(request[0]), request[1]);
-                groups_[0].rows.clear();
+                for (const Row& request : rows(0)) charge(std::stoi(request[0]), request[1]);
+                rows(0).clear();
             }
         }
-        compare("unitcharge", seen, groups_);
+        return true;
     }
 
   private:
     void charge(int code, const std::string& surname) {
-        std::deque<Row>& tree = groups_[code].rows;
+        std::deque<Row>& tree = rows(code);
         const auto at =
             std::lower_bound(tree.begin(), tree.end(), surname,
                              [](const Row& row, const std::string& key) { return row[0] < key; });
@@ -51,8 +50,6 @@ class UnitchargeModel final : public Model {
             tree.insert(at, Row{surname, decimal(UNITS[code - 1])});
         }
     }
-
-    std::vector<ExpectedGroup> groups_;
 };
 
 }  // namespace
