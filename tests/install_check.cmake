@@ -1,5 +1,5 @@
 # Installs the build into a fresh prefix and runs one installed program: the
-# programs must land in bin/, README and the licence (as Debian's copyright) in
+# programs must land in bin/, README, the changelog and the copyright in
 # share/doc/switchsim, switchsim-film beside the programs, and run from there.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM=... -P install_check.cmake
 file(REMOVE_RECURSE ${PREFIX})
@@ -9,7 +9,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 foreach(file bin/${PROGRAM} bin/switchsim-film share/doc/switchsim/README.md
-             share/doc/switchsim/copyright)
+             share/doc/switchsim/copyright share/doc/switchsim/changelog.gz)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

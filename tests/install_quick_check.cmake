@@ -16,7 +16,7 @@ run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_BUILD_TYPE=Release
 run(${CMAKE_COMMAND} --build ${build} --target programs -j 2)
 run(${CMAKE_COMMAND} --install ${build} --prefix ${WORK}/prefix)
 foreach(file bin/tollgate bin/switchsim-film share/doc/switchsim/README.md
-             share/doc/switchsim/copyright)
+             share/doc/switchsim/copyright share/doc/switchsim/changelog.gz)
   if(NOT EXISTS ${WORK}/prefix/${file})
     message(FATAL_ERROR "not installed after the quick build: ${file}")
   endif()
