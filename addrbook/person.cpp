@@ -9,64 +9,76 @@ namespace addrbook {
 
 void Book::link(Person* person) {
     list_.link(person);
-    person->next_same_name = nullptr;
-    const auto [names, added] = names_.insert(Names{person, person});
-    if (!added) {  // others have both names: it goes after them all in the book
-        names->last->next_same_name = person;
-        names->last = person;
-    }
+    names_.update_or_insert(
+        ByNames::key(*person),
+        [&](Person*& last) {  // others have both names: it goes after them all in the book
+            person->next_same_name = last->next_same_name;
+            last->next_same_name = person;
+            last = person;
+        },
+        [&] {
+            person->next_same_name = person;
+            return person;
+        });
 }
 
 const Person* Book::find(const Word& cognome, const Word& nome) const {
-    const auto names = names_.find(NamesLess::Wanted{cognome, nome});
-    return names != names_.end() ? names->first : nullptr;
+    const Person* last = names_.find({&cognome, &nome});
+    return last != nullptr ? last->next_same_name : nullptr;
 }
 
 Person* Book::unlink(const Word& cognome, const Word& nome) {
-    const auto names = names_.find(NamesLess::Wanted{cognome, nome});
-    if (names == names_.end()) return nullptr;
-    Person* found = names->first;
-    if (found->next_same_name != nullptr) {
-        names->first = found->next_same_name;
+    Person* last = names_.find({&cognome, &nome});
+    if (last == nullptr) return nullptr;
+    Person* found = last->next_same_name;
+    if (found == last) {
+        names_.erase({&cognome, &nome});
     } else {
-        names_.erase(names);
+        last->next_same_name = found->next_same_name;
     }
+    found->next_same_name = nullptr;
     list_.unlink(found);
     return found;
 }
 
 const char* Book::audit() const {
-    // Every chain's people have its two names, in book order, and the chains
-    // together hold the book and nothing else.
+    if (const char* fault = names_.check()) return fault;
+    std::size_t people = 0;
+    for (const Person* p = head(); p != nullptr; p = p->next) {
+        if (names_.find(ByNames::key(*p)) == nullptr) {
+            return "a person of the book is missing from the name index";
+        }
+        ++people;
+    }
+    // Every ring's people have its two names, in book order from the one
+    // after its last, and the rings together hold the book and nothing else.
     std::size_t chained = 0;
-    for (const Names& names : names_) {
+    const char* fault = nullptr;
+    names_.walk([&](bool, const Person* last) {
         const Person* before = nullptr;
-        for (const Person* p = names.first; p != nullptr; before = p, p = p->next_same_name) {
-            if (!(p->cognome == names.first->cognome && p->nome == names.first->nome)) {
-                return "a chain of the name index holds other names";
-            }
-            if (before != nullptr) {
+        for (const Person* p = last->next_same_name; fault == nullptr; p = p->next_same_name) {
+            if (p == nullptr) {
+                fault = "a ring of the name index is broken";
+            } else if (++chained > people) {
+                fault = "the name index holds people the book does not";
+            } else if (!(p->cognome == last->cognome && p->nome == last->nome)) {
+                fault = "a ring of the name index holds other names";
+            } else if (before != nullptr) {
                 const Person* between = before->next;
                 while (between != nullptr && between != p) {
                     if (between->cognome == p->cognome && between->nome == p->nome) {
-                        return "the name index skips a person with the same names";
+                        fault = "the name index skips a person with the same names";
                     }
                     between = between->next;
                 }
-                if (between == nullptr) return "a chain of the name index is out of book order";
+                if (between == nullptr) fault = "a ring of the name index is out of book order";
             }
-            ++chained;
+            if (p == last) break;
+            before = p;
         }
-        if (before != names.last) return "the name index names another person as a chain's last";
-    }
-    std::size_t people = 0;
-    for (const Person* p = head(); p != nullptr; p = p->next) {
-        const auto names = names_.find(NamesLess::Wanted{p->cognome, p->nome});
-        if (names == names_.end()) return "a person of the book is missing from the name index";
-        ++people;
-    }
-    if (people != chained) return "the name index holds people the book does not";
-    return nullptr;
+    });
+    if (fault == nullptr && people != chained) fault = "the name index misses people of the book";
+    return fault;
 }
 
 void link_by_surname(Book& book, Person* person) {

@@ -3,8 +3,6 @@
 // prints.
 #pragma once
 
-#include <set>
-
 #include "console.h"
 #include "indexed_list.h"
 #include "text.h"
@@ -20,7 +18,7 @@ struct Person {
     Word cognome;                      // the order key
     Person* next = nullptr;            // the book's order
     Person* prev = nullptr;            // the one before: unlinking needs no walk
-    Person* next_same_name = nullptr;  // the next with both names equal, in book order
+    Person* next_same_name = nullptr;  // the next with both names equal, in book order (a ring)
     Word nome;
     Word indirizzo;
     Word professione;
@@ -34,14 +32,36 @@ struct BySurname {
     static bool less(const Key& a, const Key& b) { return compare(a, b) < 0; }
 };
 
+// The book's other order, that of the index of names: by surname, then first
+// name, as strcmp orders them. The index keeps the first eight bytes of the
+// surname, and reads a person only to tell apart surnames that share them.
+struct ByNames {
+    struct Key {
+        const Word* cognome;
+        const Word* nome;
+    };
+    using Probe = common::KeyProbe<Word>::Type;
+    static constexpr bool WHOLE = false;
+    static Key key(const Person& person) { return {&person.cognome, &person.nome}; }
+    static Probe probe(const Key& key) { return common::KeyProbe<Word>::of(*key.cognome); }
+    static Probe probe_of(const Person& person) {
+        return common::KeyProbe<Word>::of(person.cognome);
+    }
+    static int order(const Person& person, const Key& key) {
+        const int by_surname = compare(person.cognome, *key.cognome);
+        return by_surname != 0 ? by_surname : compare(person.nome, *key.nome);
+    }
+};
+
 // The book: the people in ascending surname order, equal surnames in the
 // order they were added, which is what it prints and draws. Beside it, two
 // indexes it never shows: the list's own (indexed_list.h), which finds where a
 // new surname goes; and one of every (surname, first name) in it, naming the
-// people who have them in book order, chained through `next_same_name`, so
-// that the first of them is found in O(log n). People of one surname lie
+// last of the people who have them, in book order. Those people are chained
+// through `next_same_name` in a ring, the last back to the first, so that the
+// first is found, and a new last added, in O(log n). People of one surname lie
 // together and a new one goes after them all, so those with both names equal
-// are in book order in the order they were added: each chain is a queue.
+// are in book order in the order they were added: each ring is a queue.
 // The book owns its people. Not copyable.
 class Book final : public common::AuditedIndex {
   public:
@@ -63,32 +83,8 @@ class Book final : public common::AuditedIndex {
     const char* audit() const override;
 
   private:
-    struct Names {              // the people with one pair of names, in book order
-        mutable Person* first;  // changing it to the next keeps the set's order
-        mutable Person* last;
-    };
-    struct NamesLess {
-        using is_transparent = void;
-        struct Wanted {
-            const Word& cognome;
-            const Word& nome;
-        };
-        static bool less(const Word& c1, const Word& n1, const Word& c2, const Word& n2) {
-            const int by_surname = compare(c1, c2);
-            return by_surname != 0 ? by_surname < 0 : compare(n1, n2) < 0;
-        }
-        bool operator()(const Names& a, const Names& b) const {
-            return less(a.first->cognome, a.first->nome, b.first->cognome, b.first->nome);
-        }
-        bool operator()(const Names& a, const Wanted& b) const {
-            return less(a.first->cognome, a.first->nome, b.cognome, b.nome);
-        }
-        bool operator()(const Wanted& a, const Names& b) const {
-            return less(a.cognome, a.nome, b.first->cognome, b.first->nome);
-        }
-    };
     common::IndexedList<Person, BySurname> list_;
-    std::set<Names, NamesLess> names_;  // every pair of names in the book
+    common::KeyIndex<Person, ByNames> names_;  // every pair of names -> the last who has it
 };
 
 // Links `person` in before the first person whose surname is greater, so

@@ -52,8 +52,10 @@ std::string usage(const About& about) {
         "  --version        print the version and exit\n\n"
         "Without --utf8 or --latin1, input and output are UTF-8 only at a terminal whose\n"
         "locale is UTF-8, Latin-1 bytes elsewhere. Options combine; --show and --pictures\n"
-        "change nothing on standard output.\n"
-        "More in README.md, beside the sources or in share/doc/switchsim when installed.\n");
+        "change nothing on standard output.\n");
+    text.append("The menus, the prompts and their ranges: man ")
+        .append(about.name)
+        .append(", and README.md (installed in share/doc/switchsim).\n");
     return text;
 }
 
@@ -127,43 +129,73 @@ struct CommandLine {
     const char* pictures = nullptr;
 };
 
+// A wrong command line: one line that says what was wrong, as GNU programs
+// say it, and where the usage is; exit status 2.
+int refuse(const About& about, const std::string& why) {
+    write_text(STDERR_FILENO, std::string(about.name) + ": " + why + "\nTry '" +
+                                  std::string(about.name) + " --help'.\n");
+    return 2;
+}
+
+// What is wrong with `argument`, which names no option.
+std::string unknown(std::string_view argument) {
+    if (argument.size() == 2 && argument[0] == '-' && argument[1] != '-') {
+        return "invalid option -- '" + std::string(argument.substr(1)) + "'";
+    }
+    if (argument.size() > 1 && argument[0] == '-') {
+        return "unrecognized option '" + std::string(argument) + "'";
+    }
+    return "extra operand '" + std::string(argument) + "'";  // "-" too: no program reads a file
+}
+
 // Reads the options into `line`; an exit status when the program ends here
-// (--help, --version, or an argument refused).
+// (--help, --version, or an argument refused). --pictures takes its FILE as
+// the next argument or after '=' (--pictures=FILE), as GNU options do.
 std::optional<int> read_command_line(int argc, char** argv, const About& about, CommandLine& line) {
-    auto refuse = [&](std::string_view why) {
-        write_text(STDERR_FILENO,
-                   std::string(about.name) + ": " + std::string(why) + "\n\n" + usage(about));
-        return 2;
-    };
     for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
+        std::string_view option = argv[i];
+        const char* attached = nullptr;  // the text after '=' in --name=VALUE
+        if (const std::size_t equals = option.find('=');
+            option.starts_with("--") && equals != std::string_view::npos) {
+            attached = argv[i] + equals + 1;
+            option = option.substr(0, equals);
+        }
+        const bool known = option == "--echo" || option == "--show" || option == "--pictures" ||
+                           option == "--utf8" || option == "--latin1" || option == "--help" ||
+                           option == "-h" || option == "--version";
+        if (!known) return refuse(about, unknown(argv[i]));
+        if (attached != nullptr && option != "--pictures") {
+            return refuse(about, "option '" + std::string(option) + "' doesn't allow an argument");
+        }
+        const bool encoding_option = option == "--utf8" || option == "--latin1";
         const bool repeated = (option == "--echo" && line.console.echo) ||
                               (option == "--show" && line.show) ||
-                              (option == "--pictures" && line.pictures != nullptr);
-        if (repeated) return refuse("repeated argument '" + std::string(option) + "'");
-        const bool encoding_option = option == "--utf8" || option == "--latin1";
+                              (option == "--pictures" && line.pictures != nullptr) ||
+                              (option == "--utf8" && line.encoding == Encoding::UTF8) ||
+                              (option == "--latin1" && line.encoding == Encoding::LATIN1);
+        if (repeated) return refuse(about, "option '" + std::string(option) + "' given twice");
         if (encoding_option && line.encoding != Encoding::TERMINAL) {
-            return refuse("'--utf8' and '--latin1' are one choice: give it once");
+            return refuse(about, "options '--utf8' and '--latin1' exclude each other");
         }
         if (option == "--echo") {
             line.console.echo = true;
         } else if (option == "--show") {
             line.show = true;
         } else if (option == "--pictures") {
-            if (i + 1 == argc) return refuse("'--pictures' needs a FILE");
-            line.pictures = argv[++i];
+            if (attached == nullptr && i + 1 == argc) {
+                return refuse(about, "option '--pictures' requires an argument");
+            }
+            line.pictures = attached != nullptr ? attached : argv[++i];
         } else if (encoding_option) {
             line.encoding = option == "--utf8" ? Encoding::UTF8 : Encoding::LATIN1;
         } else if (option == "--help" || option == "-h") {
             const int error = write_text(STDOUT_FILENO, usage(about));
             return error == 0 ? 0 : write_failed(about, error);
-        } else if (option == "--version") {
+        } else {  // --version
             const int error =
                 write_text(STDOUT_FILENO, std::string(about.name) + " (" + std::string(PROJECT) +
                                               ") " + std::string(VERSION) + "\n");
             return error == 0 ? 0 : write_failed(about, error);
-        } else {
-            return refuse("unknown argument '" + std::string(option) + "'");
         }
     }
     return std::nullopt;

@@ -22,7 +22,8 @@ using RunFunction = void (*)(Console&, Clock&);
 // options: --help (-h) and --version print and exit 0, --echo writes back every
 // token read, --show and --pictures FILE draw the structures (watch.h),
 // --utf8 and --latin1 choose the encoding; anything else, or an option given
-// twice, prints the usage on standard error and exits 2. Without --utf8 or
+// twice, prints one line saying so and "Try '<program> --help'." on standard
+// error and exits 2. Without --utf8 or
 // --latin1, Latin-1 goes out and comes in as UTF-8 at a terminal in a UTF-8
 // locale; at a terminal, the output ends on a fresh line. Returns the exit
 // status: 1 when the output could not be written or memory ran out.

@@ -11,66 +11,24 @@
 // after the last record of the key before it (or the head), so finding and
 // unlinking it needs no walk, even in a singly linked list.
 //
-// `Order` names the key: `Order::Key` (a value type), `Order::key(record)` and
-// `Order::less(a, b)`, the strict order the list is kept in.
+// `Order` names the key: `Order::Key` (an integer or a Text), `Order::key(record)`
+// and `Order::less(a, b)`, the strict order the list is kept in, which must be
+// the order `key_order` gives (the index's, key_index.h).
 //
 // Invariants: along `next` the keys never decrease; the index holds exactly
 // the keys in the list, each mapped to its last record; where the record has
 // `prev`, every record's `prev` is the one before it, the head's null.
-// `audit()` checks them all, for the fuzz targets (audited_indexes below).
+// `audit()` checks them all, and the index's own B-tree, for the fuzz targets
+// (AuditedIndex below).
 #pragma once
 
 #include <cstddef>
-#include <iterator>
-#include <map>
 #include <utility>
 
+#include "key_index.h"
 #include "list.h"
 
 namespace common {
-
-// ---- the audit of every live index, for the checks ----
-
-// A structure whose index can be checked against what it indexes. Every one
-// alive on this thread is on one chain, so a check can audit them all after
-// each command without knowing where a program keeps them.
-class AuditedIndex {
-  public:
-    AuditedIndex(const AuditedIndex&) = delete;
-    AuditedIndex& operator=(const AuditedIndex&) = delete;
-
-    // Null when the index and its structure agree; else what is wrong.
-    virtual const char* audit() const = 0;
-
-    // The first fault of any live index on this thread, or null.
-    static const char* audit_all() {
-        for (const AuditedIndex* i = first(); i != nullptr; i = i->next_) {
-            if (const char* fault = i->audit()) return fault;
-        }
-        return nullptr;
-    }
-
-  protected:
-    AuditedIndex() {
-        next_ = first();
-        if (next_ != nullptr) next_->prev_ = this;
-        first() = this;
-    }
-    ~AuditedIndex() {
-        (prev_ != nullptr ? prev_->next_ : first()) = next_;
-        if (next_ != nullptr) next_->prev_ = prev_;
-    }
-
-  private:
-    static AuditedIndex*& first() {
-        static thread_local AuditedIndex* chain = nullptr;
-        return chain;
-    }
-    AuditedIndex* prev_ = nullptr;
-    AuditedIndex* next_ = nullptr;
-};
-
-// ---- the indexed list ----
 
 template <class Record>
 concept DoublyLinked = requires(Record record) {
@@ -95,20 +53,9 @@ class IndexedList final : public AuditedIndex {
     // Links `record` after every record whose key is not above its own.
     // The list owns it from then on. O(log k).
     void link(Record* record) {
-        const Key key = Order::key(*record);
-        const auto above = last_.upper_bound(key);
-        Record* after = nullptr;
-        if (above != last_.begin()) {
-            const auto at = std::prev(above);
-            after = at->second;
-            if (!Order::less(at->first, key)) {  // the key is there: the record is its new last
-                at->second = record;
-                link_after(after, record);
-                return;
-            }
-        }
-        last_.emplace_hint(above, key, record);
-        link_after(after, record);
+        const auto place = last_.update_or_insert(
+            Order::key(*record), [&](Record*& last) { last = record; }, [&] { return record; });
+        link_after(place.found != nullptr ? place.found : place.below, record);
     }
 
     // Links every record of the chain from `first` (ending in null), one at a
@@ -123,43 +70,42 @@ class IndexedList final : public AuditedIndex {
 
     // The first record with `key` in list order, or null. O(log k).
     Record* find_first(const Key& key) const {
-        const auto at = last_.find(key);
-        if (at == last_.end()) return nullptr;
-        Record* before = before_key(at);
-        return before != nullptr ? before->next : head;
+        const auto place = last_.place(key);
+        if (place.found == nullptr) return nullptr;
+        return place.below != nullptr ? place.below->next : head;
     }
 
     // Unlinks and returns the first record with `key`, which the caller owns
     // from then on, leaving its own links as they were; or returns null and
     // leaves the list as it was. O(log k).
     Record* unlink_first(const Key& key) {
-        const auto at = last_.find(key);
-        if (at == last_.end()) return nullptr;
-        Record* before = before_key(at);
-        Record* found = before != nullptr ? before->next : head;
-        if (at->second == found) last_.erase(at);  // it was the key's only record
-        unlink_after(before, found);
+        const auto place = last_.place(key);
+        if (place.found == nullptr) return nullptr;
+        Record* found = place.below != nullptr ? place.below->next : head;
+        if (place.found == found) last_.erase(key);  // it was the key's only record
+        unlink_after(place.below, found);
         return found;
     }
 
     // Unlinks `record`, which is in this list, wherever it stands; the caller
     // owns it from then on. A doubly linked list's only. O(log k).
     void unlink(Record* record) requires DoublyLinked<Record> {
-        const auto at = last_.find(Order::key(*record));
-        if (at->second == record) {
+        const Key key = Order::key(*record);
+        if (last_.find(key) == record) {
             Record* before = record->prev;
-            if (before != nullptr && !Order::less(Order::key(*before), at->first)) {
-                at->second = before;
+            if (before != nullptr && !Order::less(Order::key(*before), key)) {
+                last_.replace(key, before);
             } else {
-                last_.erase(at);
+                last_.erase(key);
             }
         }
         unlink_after(record->prev, record);
     }
 
     const char* audit() const override {
-        auto at = last_.begin();
+        if (const char* fault = last_.check()) return fault;
         const Record* before = nullptr;
+        std::size_t keys = 0;
         for (const Record* r = head; r != nullptr; before = r, r = r->next) {
             if constexpr (DoublyLinked<Record>) {
                 if (r->prev != before) return "a record's prev link is not the record before it";
@@ -170,28 +116,16 @@ class IndexedList final : public AuditedIndex {
             if (r->next != nullptr && !Order::less(Order::key(*r), Order::key(*r->next))) {
                 continue;  // not the last of its key
             }
-            if (at == last_.end()) return "a key of the list is missing from its index";
-            if (Order::less(at->first, Order::key(*r)) || Order::less(Order::key(*r), at->first)) {
-                return "the index holds a key the list lacks, or lacks one it holds";
+            ++keys;
+            if (last_.find(Order::key(*r)) != r) {
+                return "the index does not name a key's last record as its last";
             }
-            if (at->second != r) return "the index names another record as the last of a key";
-            ++at;
         }
-        if (at != last_.end()) return "the index holds a key past the end of the list";
+        if (keys != last_.size()) return "the index holds a key the list lacks";
         return nullptr;
     }
 
   private:
-    struct KeyLess {
-        bool operator()(const Key& a, const Key& b) const { return Order::less(a, b); }
-    };
-    using Index = std::map<Key, Record*, KeyLess>;
-
-    // The last record of the key before `at`'s, or null when `at`'s is the first.
-    Record* before_key(typename Index::const_iterator at) const {
-        return at == last_.begin() ? nullptr : std::prev(at)->second;
-    }
-
     void link_after(Record* before, Record* record) {
         Record*& link = before != nullptr ? before->next : head;
         record->next = link;
@@ -209,7 +143,7 @@ class IndexedList final : public AuditedIndex {
         }
     }
 
-    Index last_;  // every key in the list -> its last record
+    KeyIndex<Record, KeyOf<Record, &Order::key>> last_;  // every key in the list -> its last record
 };
 
 }  // namespace common

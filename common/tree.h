@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tree_index.h"
+#include "key_index.h"
 
 namespace common {
 
@@ -104,7 +104,7 @@ struct OwningTree {
 
 // An owning search tree with its index: the tree keeps exactly the shape that
 // plain descent from the root gives (each key once, hung where the search for
-// it ends), but a node is found, and a new one hung, through a TreeIndex of the
+// it ends), but a node is found, and a new one hung, through a KeyIndex of the
 // keys in O(log n), never by descending the tree, so keys arriving in order
 // cost no more than keys in any other order. `KeyField` names the node's key
 // member (`&Entry::key`); keys compare as `key_order` does.
@@ -113,7 +113,7 @@ struct OwningTree {
 // when that one has no right child, and otherwise its successor, which then
 // has no left child (the one of the two that is deeper in the tree).
 template <class Node, auto KeyField>
-struct IndexedTree {
+struct IndexedTree final : AuditedIndex {
     using Key = std::remove_cvref_t<decltype(std::declval<Node&>().*KeyField)>;
 
     Node* root = nullptr;  // read by the walks and the pictures; linked only here
@@ -164,28 +164,31 @@ struct IndexedTree {
     }
 
     // The index, for the checks: every node with its key, ascending.
-    const TreeIndex<Node, KeyField>& index() const { return index_; }
+    const KeyIndex<Node, KeyOf<Node, KeyField>>& index() const { return index_; }
 
-    // Whether the index holds exactly the tree's nodes, each under its own
-    // key, in the tree's in-order (for the checks and the fuzz targets: O(n)).
-    bool index_agrees() const {
+    // Null when the index holds exactly the tree's nodes, each under its own
+    // key, in the tree's in-order, and is a sound B-tree; otherwise what is
+    // wrong (for the checks and the fuzz targets: O(n)).
+    const char* audit() const override {
+        if (const char* fault = index_.check()) return fault;
         std::vector<const Node*> indexed;
-        bool keyed = true;
-        index_.walk([&](bool under_its_key, const Node* node) {
-            keyed = keyed && under_its_key;
-            indexed.push_back(node);
-        });
+        index_.walk([&](bool, const Node* node) { indexed.push_back(node); });
         std::size_t at = 0;
-        bool same = true;
+        const char* fault = nullptr;
         walk_ascending(root, [&](const Node& node) {
-            same = same && at < indexed.size() && indexed[at] == &node;
+            if (fault == nullptr && (at >= indexed.size() || indexed[at] != &node)) {
+                fault = "the index does not hold the tree's nodes in the tree's order";
+            }
             ++at;
         });
-        return keyed && same && at == indexed.size() && indexed.size() == index_.size();
+        if (fault == nullptr && at != indexed.size())
+            fault = "the index holds nodes the tree lacks";
+        return fault;
     }
+    bool index_agrees() const { return audit() == nullptr; }
 
   private:
-    TreeIndex<Node, KeyField> index_;
+    KeyIndex<Node, KeyOf<Node, KeyField>> index_;
 };
 
 }  // namespace common

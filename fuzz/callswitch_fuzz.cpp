@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "callswitch.h"
+#include "models/model_check.h"
 #include "structure_check.h"
 
 namespace {
@@ -120,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Nothing reads the dialogue's output: it is dropped as it leaves the buffer.
         common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
                                 [](std::string_view) {});
-        fuzz::StructureCheck check(console, "callswitch");
+        const std::unique_ptr<fuzz::Model> model = fuzz::callswitch_model();
+        fuzz::StructureCheck check(console, "callswitch", fuzz::model_for(size, *model));
         common::TestClock clock{1000, 0, 5000000000LL, -1};
         callswitch::run_callswitch(console, clock);
     }

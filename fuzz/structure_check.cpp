@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "indexed_list.h"
+#include "models/model_check.h"
 
 namespace {
 
@@ -419,23 +420,25 @@ void check_tree(const Context& context, const Picture& picture, const PictureGro
 
 // A watch that sends every whole picture to the check, and shows nothing: the
 // records carry only their keys, and no picture is compared with the one before.
-common::WatchOptions checking(std::string_view program) {
+common::WatchOptions checking(std::string_view program, bool every_field) {
     common::WatchOptions options;
     options.program = program;
     options.limits.whole = true;
-    options.limits.keys_only = true;
+    options.limits.keys_only = !every_field;
     options.marks = false;
     return options;
 }
 
 }  // namespace
 
-StructureCheck::StructureCheck(common::Console& console, std::string_view program)
+StructureCheck::StructureCheck(common::Console& console, std::string_view program, Model* model)
     : console_(console),
       program_(program),
-      watch_(checking(program),
-             [this](const Picture& picture, const Step& step) { check(picture, step); }) {
-    console_.watch(&watch_, nullptr);
+      watch_(checking(program, model != nullptr),
+             [this](const Picture& picture, const Step& step) { check(picture, step); }),
+      model_(model) {
+    if (model_ != nullptr && !model_->wants_output()) dialogue_.limit = 0;  // the tokens alone
+    console_.watch(&watch_, model_ != nullptr ? &dialogue_ : nullptr);
 }
 
 StructureCheck::~StructureCheck() {
@@ -531,6 +534,18 @@ void StructureCheck::check(const Picture& picture, const Step& step) {
 
     // This picture's records are the next step's "before".
     std::swap(kept.current, kept.previous);
+
+    if (model_ != nullptr) {
+        tokens_.clear();
+        const std::string_view typed = dialogue_.typed;  // a blank before each token
+        for (std::size_t at = 0; at < typed.size();) {
+            const std::size_t end = std::min(typed.find(' ', at + 1), typed.size());
+            tokens_.push_back(typed.substr(at + 1, end - at - 1));
+            at = end;
+        }
+        model_->step(StepSeen{picture, step, tokens_, dialogue_.text});
+        dialogue_.clear();
+    }
 
     if (step.kind == Step::END) return;  // what follows is the state's release
     allocated_log.clear();

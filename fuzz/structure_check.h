@@ -28,19 +28,27 @@
 // A violation prints one line, naming the program, the step, the structure
 // and what is wrong, and aborts, so libFuzzer keeps the input and a replay
 // stops on it.
+//
+// Given a model (models/model_check.h), the pictures carry every field, and
+// after the checks above the model is handed each step's picture, the tokens
+// read in it and what it wrote.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "console.h"
+#include "console_output.h"
 #include "picture.h"
 #include "watch.h"
 
 namespace fuzz {
 
+class Model;
+
 class StructureCheck {
   public:
-    StructureCheck(common::Console& console, std::string_view program);
+    StructureCheck(common::Console& console, std::string_view program, Model* model = nullptr);
     ~StructureCheck();
     StructureCheck(const StructureCheck&) = delete;
     StructureCheck& operator=(const StructureCheck&) = delete;
@@ -51,6 +59,9 @@ class StructureCheck {
     common::Console& console_;
     std::string_view program_;
     common::Watch watch_;
+    Model* model_;
+    common::Transcript dialogue_;  // the step's tokens and output, for the model
+    std::vector<std::string_view> tokens_;
 };
 
 }  // namespace fuzz

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "models/model_check.h"
 #include "structure_check.h"
 #include "unitcharge.h"
 
@@ -140,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         common::Console console(std::string_view(reinterpret_cast<const char*>(data), size),
                                 [&](std::string_view piece) { checker.feed(piece); });
-        fuzz::StructureCheck check(console, "unitcharge");
+        const std::unique_ptr<fuzz::Model> model = fuzz::unitcharge_model();
+        fuzz::StructureCheck check(console, "unitcharge", fuzz::model_for(size, *model));
         common::TestClock clock(0);
         unitcharge::run_unitcharge(console, clock);
     }  // the console hands over the last of its output as it ends

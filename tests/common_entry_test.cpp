@@ -37,6 +37,7 @@ const std::string MENU_END = "\t\t0- EXIT.";
 const std::string USAGE =
     "Usage: tollgate [--echo] [--utf8 | --latin1] [--show] [--pictures FILE] | --help | "
     "--version\n";
+const std::string TRY = "Try 'tollgate --help'.\n";
 
 // A directory of the test's own, removed with everything in it.
 class TempDir {
@@ -75,49 +76,65 @@ TEST_F(Entry, HelpVersionAndUnknownArguments) {
         {"a1", {"--help"}, 0, USAGE, ""},
         {"a1h", {"-h"}, 0, USAGE, ""},
         {"a2", {"--version"}, 0, "tollgate (switchsim) ", ""},
-        {"a3", {"--bogus"}, 2, "", "tollgate: unknown argument '--bogus'\n\n" + USAGE},
-        {"a4", {"-"}, 2, "", "tollgate: unknown argument '-'\n"},
-        {"a5", {"--echo", "extra"}, 2, "", "tollgate: unknown argument 'extra'\n"},
-        {"a6", {"--show", "--show"}, 2, "", "tollgate: repeated argument '--show'\n\n" + USAGE},
+        // A wrong command line: one line saying what, then where the usage is.
+        {"a3", {"--bogus"}, 2, "", "tollgate: unrecognized option '--bogus'\n" + TRY},
+        {"a3s", {"-x"}, 2, "", "tollgate: invalid option -- 'x'\n" + TRY},
+        {"a3l", {"-help"}, 2, "", "tollgate: unrecognized option '-help'\n" + TRY},
+        {"a4", {"-"}, 2, "", "tollgate: extra operand '-'\n" + TRY},
+        {"a5", {"--echo", "extra"}, 2, "", "tollgate: extra operand 'extra'\n" + TRY},
+        {"a5e",
+         {"--echo=yes"},
+         2,
+         "",
+         "tollgate: option '--echo' doesn't allow an argument\n" + TRY},
+        {"a6", {"--show", "--show"}, 2, "", "tollgate: option '--show' given twice\n" + TRY},
         {"a7",
          {"--echo", "--show", "--echo"},
          2,
          "",
-         "tollgate: repeated argument '--echo'\n\n" + USAGE},
+         "tollgate: option '--echo' given twice\n" + TRY},
         // Refused before any file is opened: neither is made.
         {"a8",
-         {"--pictures", dir / "a.dot", "--pictures", dir / "b.dot"},
+         {"--pictures", dir / "a.dot", "--pictures=" + dir / "b.dot"},
          2,
          "",
-         "tollgate: repeated argument '--pictures'\n\n" + USAGE},
-        {"a9", {"--pictures"}, 2, "", "tollgate: '--pictures' needs a FILE\n\n" + USAGE},
+         "tollgate: option '--pictures' given twice\n" + TRY},
+        {"a9", {"--pictures"}, 2, "", "tollgate: option '--pictures' requires an argument\n" + TRY},
+        {"a10",
+         {"--show", "--pictures"},
+         2,
+         "",
+         "tollgate: option '--pictures' requires an argument\n" + TRY},
         {"a11",
          {"--utf8", "--latin1"},
          2,
          "",
-         "tollgate: '--utf8' and '--latin1' are one choice: give it once\n\n" + USAGE},
-        {"a12",
-         {"--latin1", "--latin1"},
+         "tollgate: options '--utf8' and '--latin1' exclude each other\n" + TRY},
+        {"a12", {"--latin1", "--latin1"}, 2, "", "tollgate: option '--latin1' given twice\n" + TRY},
+        // The unknown option is named first, wherever it stands.
+        {"a13",
+         {"--bogus", "--show", "--show"},
          2,
          "",
-         "tollgate: '--utf8' and '--latin1' are one choice: give it once\n\n" + USAGE},
-        {"a10", {"--show", "--pictures"}, 2, "", "tollgate: '--pictures' needs a FILE\n\n" + USAGE},
+         "tollgate: unrecognized option '--bogus'\n" + TRY},
     };
     for (const Case& c : cases) {
         const test_support::PipeResult result =
             test_support::run_piped(PROGRAM, "0\n", c.arguments);
         EXPECT_EQ(result.exit_status, c.status) << c.id;
         EXPECT_TRUE(result.output.starts_with(c.out_starts)) << c.id << ": " << result.output;
-        EXPECT_TRUE(result.errors.starts_with(c.err_starts)) << c.id << ": " << result.errors;
         if (c.status == 2) {
-            EXPECT_EQ(result.output, "") << c.id;  // the menu never starts
+            EXPECT_EQ(result.errors, c.err_starts) << c.id;  // the whole of it
+            EXPECT_EQ(result.output, "") << c.id;            // the menu never starts
+        } else {
+            EXPECT_TRUE(result.errors.starts_with(c.err_starts)) << c.id << ": " << result.errors;
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a.dot"));
     EXPECT_FALSE(std::filesystem::exists(dir / "b.dot"));
     const std::string help = test_support::run_piped(PROGRAM, "", {"--help"}).output;
-    for (const char* part :
-         {"toll barrier", "standard input", "--echo", "--show", "--pictures FILE", "README"}) {
+    for (const char* part : {"toll barrier", "standard input", "--echo", "--show",
+                             "--pictures FILE", "man tollgate", "README"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
 }
@@ -341,6 +358,7 @@ TEST_F(Entry, ShowAndPicturesChangeNoByteOfTheOutput) {
         {{"--pictures", file, "--echo"}, true, false, true},
         {{"--show", "--echo", "--pictures", file}, true, true, true},
         {{"--pictures", file, "--show", "--echo"}, true, true, true},
+        {{"--echo", "--pictures=" + file}, true, false, true},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "key_index.h"
 #include "text.h"
 #include "tree.h"
-#include "tree_index.h"
 
 namespace {
 

@@ -15,8 +15,14 @@ run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_BUILD_TYPE=Release
     -DSWITCHSIM_ONLY=tollgate)
 run(${CMAKE_COMMAND} --build ${build} --target programs -j 2)
 run(${CMAKE_COMMAND} --install ${build} --prefix ${WORK}/prefix)
-foreach(file bin/tollgate bin/switchsim-film share/doc/switchsim/README.md
-             share/doc/switchsim/copyright share/doc/switchsim/changelog.gz)
+set(installed bin/tollgate bin/switchsim-film share/doc/switchsim/README.md
+              share/doc/switchsim/copyright share/doc/switchsim/changelog.gz
+              share/doc/switchsim/examples/tollgate.txt)
+find_program(scdoc scdoc)
+if(scdoc)
+  list(APPEND installed share/man/man1/tollgate.1.gz)
+endif()
+foreach(file IN LISTS installed)
   if(NOT EXISTS ${WORK}/prefix/${file})
     message(FATAL_ERROR "not installed after the quick build: ${file}")
   endif()

@@ -525,6 +525,23 @@ class EnvironmentTest(Workspace):
             self.assertEqual(run_film(*args).returncode, 0)
             self.assertTrue(page.exists())
 
+    def test_page_to_standard_output(self):
+        """-o - writes the page to standard output, and makes no file named "-"."""
+        page = self.folder / "page.html"
+        self.assertEqual(self.film(self.source, page).returncode, 0)
+        for args in (["-o", "-"], ["-o-"], ["--output=-"]):
+            with self.subTest(args[0]):
+                done = subprocess.run([str(FILM), self.source, *args, "--page", self.page_folder],
+                                      capture_output=True, cwd=self.folder, timeout=240)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertEqual(done.stdout, page.read_bytes())
+                self.assertFalse((self.folder / "-").exists())
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run([str(FILM), self.source, "-o", "-", "--page", self.page_folder],
+                                  stdout=full, stderr=subprocess.PIPE, text=True, timeout=240)
+        result = subprocess.CompletedProcess(done.args, done.returncode, "", done.stderr)
+        self.assert_one_error_line(result, 1, "write error: No space left on device")
+
     def test_page_that_cannot_be_written(self):
         (self.folder / "a-folder").mkdir()
         cases = [
