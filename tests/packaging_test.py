@@ -22,10 +22,9 @@ import tempfile
 
 SKIP = 77
 
-# Tags that may stand for now, each with the reason.
-# TEMPORARY: the manual pages come with their own change (share/man/man1); once
-# it is in, no-manual-page goes from this list, which should then stay empty.
-ALLOWED_TAGS = {"no-manual-page"}
+# Tags that may stand, each with the reason; none. A tag that is plainly wrong
+# for this package goes in packaging/lintian-overrides, its reason beside it.
+ALLOWED_TAGS = set()
 
 
 def need(*commands):
@@ -81,7 +80,7 @@ def lintian(build_dir):
         sys.exit(f"lintian failed ({done.returncode})")
     if shown:
         sys.exit(f"lintian tags the package ({len(shown)} tags):\n" + "\n".join(shown))
-    print(f"lintian: no tag ({allowed} allowed for now)")
+    print(f"lintian: no tag ({allowed} allowed)")
 
 
 def members(deb):
