@@ -2,9 +2,6 @@
 #include "entry.h"
 
 #include <langinfo.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,24 +25,6 @@ namespace {
 
 constexpr std::string_view PROJECT = "switchsim";
 constexpr std::string_view VERSION = SWITCHSIM_VERSION;  // the project version, from CMake
-
-// Lets the C library keep the memory that records give back, for the records
-// that follow. By default it returns the free top of the heap to the system
-// as soon as 128 KiB lie free there, and takes it back, page by page and zeroed,
-// when a queue grows again: a program whose queues swing by thousands of
-// records paid for that at every swing. Each record is still an allocation of
-// its own, released where the program releases it, and the peak stays where the
-// records put it. (Blocks of 128 KiB and more keep pages of their own, given
-// back when freed.) Sanitizer builds replace the allocator, which ignores this.
-//
-// It runs as the program is loaded, before the run-time library's own first
-// allocations: set later, in program_main, the same threshold measured up to
-// 3% slower on unitcharge's small sessions and a little higher in peak memory.
-[[gnu::constructor]] void keep_freed_memory() {
-#if defined(__GLIBC__)
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);  // free memory kept at the top of the heap
-#endif
-}
 
 std::string usage(const About& about) {
     std::string text;

@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and runs one installed program: the
-# programs must land in bin/, README, the licence (as Debian's copyright) and
-# the example sessions in share/doc/switchsim, switchsim-film beside the
+# programs must land in bin/, README, the changelog, the copyright and the
+# example sessions in share/doc/switchsim, switchsim-film beside the
 # programs, the manual pages (where scdoc is found) in share/man/man1, and run
 # from there.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM=... -P install_check.cmake
@@ -11,7 +11,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 set(installed bin/${PROGRAM} bin/switchsim-film share/doc/switchsim/README.md
-              share/doc/switchsim/copyright share/doc/switchsim/examples/${PROGRAM}.txt)
+              share/doc/switchsim/copyright share/doc/switchsim/changelog.gz
+              share/doc/switchsim/examples/${PROGRAM}.txt)
 find_program(scdoc scdoc)
 if(scdoc)
   list(APPEND installed share/man/man1/${PROGRAM}.1.gz share/man/man1/switchsim-film.1.gz)

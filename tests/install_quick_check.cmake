@@ -16,7 +16,8 @@ run(${CMAKE_COMMAND} -S ${SOURCE} -B ${build} -DCMAKE_BUILD_TYPE=Release
 run(${CMAKE_COMMAND} --build ${build} --target programs -j 2)
 run(${CMAKE_COMMAND} --install ${build} --prefix ${WORK}/prefix)
 set(installed bin/tollgate bin/switchsim-film share/doc/switchsim/README.md
-              share/doc/switchsim/copyright share/doc/switchsim/examples/tollgate.txt)
+              share/doc/switchsim/copyright share/doc/switchsim/changelog.gz
+              share/doc/switchsim/examples/tollgate.txt)
 find_program(scdoc scdoc)
 if(scdoc)
   list(APPEND installed share/man/man1/tollgate.1.gz)
