@@ -117,7 +117,9 @@ TEST(Book, UnlinksTheFirstPersonWithBothNamesAndKeepsTheRest) {
         Book book({{"A", "a"}, {"B", "b"}, {"C", "c"}});
         const auto gone = addrbook::unlink_by_name(book.list, word(c.cognome), word(c.nome));
         EXPECT_EQ(gone != nullptr, c.found) << c.id;
-        if (gone != nullptr) EXPECT_EQ(gone->cognome.view(), c.cognome) << c.id;
+        if (gone != nullptr) {
+            EXPECT_EQ(gone->cognome.view(), c.cognome) << c.id;
+        }
         EXPECT_EQ(book.names(), c.left) << c.id;
     }
 }
