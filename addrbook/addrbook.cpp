@@ -62,7 +62,7 @@ void print_book_descending(common::Console& console, AddrbookState& state) {
 void draw(common::Picture& picture, const AddrbookState& state) {
     picture.list("book", -1, state.book.head(),
                  [](common::RecordFields& fields, const Person& person) {
-                     fields.text("cognome", person.cognome, true)
+                     fields.text("cognome", person.cognome, common::SORT_KEY)
                          .text("nome", person.nome)
                          .text("indirizzo", person.indirizzo)
                          .text("professione", person.professione)

@@ -63,13 +63,15 @@ PictureField& RecordFields::add(std::string_view label, std::string_view value, 
     return field;
 }
 
-RecordFields& RecordFields::text(std::string_view label, std::string_view value, bool key) {
+RecordFields& RecordFields::text(std::string_view label, std::string_view value, FieldRole role) {
+    const bool key = role == FieldRole::SORT_KEY;
     if (skipped(key)) return *this;
     add(label, value, key);
     return *this;
 }
 
-RecordFields& RecordFields::number(std::string_view label, std::int64_t value, bool key) {
+RecordFields& RecordFields::number(std::string_view label, std::int64_t value, FieldRole role) {
+    const bool key = role == FieldRole::SORT_KEY;
     if (skipped(key)) return *this;
     char digits[24];
     const int size = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));

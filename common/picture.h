@@ -177,17 +177,25 @@ class Picture {
     std::vector<Pending> pending_;  // a tree walk's frontier
 };
 
+// What a field is to its structure: `SORT_KEY` marks the field the structure
+// is ordered by (the checks compare it; a picture of keys alone keeps it).
+enum class FieldRole { PLAIN, SORT_KEY };
+inline constexpr FieldRole SORT_KEY = FieldRole::SORT_KEY;
+
 class RecordFields {
   public:
     RecordFields(Picture& picture, PictureNode& node) : picture_(picture), node_(node) {}
 
-    // A word field; `key`: the structure is ordered by it.
-    RecordFields& text(std::string_view label, std::string_view value, bool key = false);
+    // A word field.
+    RecordFields& text(std::string_view label, std::string_view value,
+                       FieldRole role = FieldRole::PLAIN);
     template <std::size_t N>
-    RecordFields& text(std::string_view label, const Text<N>& value, bool key = false) {
-        return text(label, value.view(), key);
+    RecordFields& text(std::string_view label, const Text<N>& value,
+                       FieldRole role = FieldRole::PLAIN) {
+        return text(label, value.view(), role);
     }
-    RecordFields& number(std::string_view label, std::int64_t value, bool key = false);
+    RecordFields& number(std::string_view label, std::int64_t value,
+                         FieldRole role = FieldRole::PLAIN);
     // A time stamp, as the programs print it (without their newline).
     RecordFields& time(std::string_view label, std::time_t stamp);
 

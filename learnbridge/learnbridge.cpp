@@ -80,7 +80,7 @@ void draw(common::Picture& picture, const LearnbridgeState& state) {
     }
     picture.tree("address_table", -1, state.address_table.root(),
                  [](common::RecordFields& fields, const AddressEntry& entry) {
-                     fields.text("Utente", entry.utente, true)
+                     fields.text("Utente", entry.utente, common::SORT_KEY)
                          .number("Porta associata", shown_port(decode_port(entry.porta_associata)));
                  });
 }

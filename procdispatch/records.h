@@ -109,7 +109,7 @@ void key_text_fields(common::RecordFields& fields, const Record& record) {
 }
 template <class Record>
 void ordered_key_text_fields(common::RecordFields& fields, const Record& record) {
-    fields.number("Selezione", record.selezione, true).text("Dati", *record.dati);
+    fields.number("Selezione", record.selezione, common::SORT_KEY).text("Dati", *record.dati);
 }
 
 // The print of the list (choice 2) and of procstack's stack (its choice 1),

@@ -58,7 +58,7 @@ struct CodeSide {
     void draw(common::Picture& picture) const {
         picture.list("output_list", -1, output_list.head(),
                      [](common::RecordFields& fields, const ProductEntry& entry) {
-                         fields.number("Cod", entry.codice, true)
+                         fields.number("Cod", entry.codice, common::SORT_KEY)
                              .text("Prod", entry.prodotto)
                              .text("Info", entry.info);
                      });

@@ -65,7 +65,7 @@ struct PortSide {
         for (int port = 0; port < PORT_COUNT; ++port) {
             picture.list("output_lists", port, output_lists[port].head(),
                          [](common::RecordFields& fields, const PortRequest& request) {
-                             fields.number("Priorita'", request.priorita, true)
+                             fields.number("Priorita'", request.priorita, common::SORT_KEY)
                                  .number("Porta di uscita", request.porta_uscita)
                                  .text("Dati", request.dati);
                          });

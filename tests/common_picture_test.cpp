@@ -186,7 +186,7 @@ TEST(PictureCut, KeysOnlySparesTheRecordsTheCheckWantsWhole) {
     std::vector<Rec> records = linked(4);
     for (Rec& rec : records) rec.word = "w" + std::to_string(rec.key);
     const auto fields = [](RecordFields& f, const Rec& rec) {
-        f.number("k", rec.key, true).text("w", rec.word);
+        f.number("k", rec.key, common::SORT_KEY).text("w", rec.word);
     };
     Picture picture(Limits{.whole = true, .keys_only = true, .every_field = &every});
     picture.list("a", -1, &records[0], fields);
@@ -620,7 +620,7 @@ Picture dot_picture(const std::vector<std::string>& words, std::vector<Rec>& rec
     picture.list("stack", -1, static_cast<const Rec*>(nullptr), word, Shape::STACK);
     for (std::size_t i = 0; i < 5; ++i) tree.insert(static_cast<int>((i * 3) % 5), words[i]);
     picture.tree("tree", -1, tree.root, [](RecordFields& fields, const Node& node) {
-        fields.number("k", node.key, true).text("word", node.word);
+        fields.number("k", node.key, common::SORT_KEY).text("word", node.word);
     });
     picture.all_nodes()[2].changed = true;
     return picture;

@@ -84,7 +84,7 @@ void charge_exits(common::Console& console, TollgateState& state) {
 }
 
 void vehicle_fields(common::RecordFields& fields, const Vehicle& vehicle) {
-    fields.text("Targa", vehicle.targa, true)
+    fields.text("Targa", vehicle.targa, common::SORT_KEY)
         .number("Ingresso", vehicle.ingresso)
         .time("Tempo ingresso", vehicle.tempo_ingresso);
 }

@@ -37,7 +37,8 @@ void draw(common::Picture& picture, const UnitchargeState& state) {
     for (int k = 0; k < SERVICE_COUNT; ++k) {
         picture.tree("service_trees", k + 1, state.service_trees[k].root(),
                      [](common::RecordFields& fields, const SubscriberEntry& entry) {
-                         fields.text("cognome", entry.cognome, true).number("scatti", entry.scatti);
+                         fields.text("cognome", entry.cognome, common::SORT_KEY)
+                             .number("scatti", entry.scatti);
                      });
     }
 }
