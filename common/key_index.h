@@ -265,10 +265,15 @@ class KeyIndex {
   private:
     using Probe = typename Keying::Probe;
 
-    // Room for a few hundred bytes of entries per node, and at least eight.
+    // Room for a few hundred bytes of entries per node, and at least eight;
+    // four in the fuzz build, whose inputs make few keys (SWITCHSIM_NARROW_INDEX).
+#ifdef SWITCHSIM_NARROW_INDEX
+    static constexpr int WIDTH = 4;
+#else
     static constexpr int WIDTH = 480 / (sizeof(Probe) + sizeof(Value)) < 8
                                      ? 8
                                      : static_cast<int>(480 / (sizeof(Probe) + sizeof(Value)));
+#endif
     // A node that falls below this many entries when a key is taken out of it
     // borrows one from a neighbour, or merges with it when both are this low.
     static constexpr int LEAST = (WIDTH - 1) / 2;
