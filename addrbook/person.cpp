@@ -59,7 +59,9 @@ const char* Book::audit() const {
         for (const Person* p = last->next_same_name; fault == nullptr; p = p->next_same_name) {
             if (p == nullptr) {
                 fault = "a ring of the name index is broken";
-            } else if (++chained > people) {
+                break;
+            }
+            if (++chained > people) {
                 fault = "the name index holds people the book does not";
             } else if (!(p->cognome == last->cognome && p->nome == last->nome)) {
                 fault = "a ring of the name index holds other names";
