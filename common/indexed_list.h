@@ -68,7 +68,11 @@ class IndexedList final : public AuditedIndex {
     }
 
     // The first record with `key` in list order, or null. O(log k).
-    const Record* find_first(const Key& key) const { return first_of(key); }
+    const Record* find_first(const Key& key) const {
+        const auto place = last_.place(key);
+        if (place.found == nullptr) return nullptr;
+        return place.below != nullptr ? place.below->next : head_;
+    }
 
     // Unlinks the first record with `key` and hands it over, or returns null
     // and leaves the list as it was. O(log k).
@@ -122,12 +126,6 @@ class IndexedList final : public AuditedIndex {
     }
 
   private:
-    Record* first_of(const Key& key) const {
-        const auto place = last_.place(key);
-        if (place.found == nullptr) return nullptr;
-        return place.below != nullptr ? place.below->next : head_;
-    }
-
     void link_after(Record* before, Record* record) {
         Record*& link = before != nullptr ? before->next : head_;
         record->next = link;

@@ -180,11 +180,8 @@ class KeyIndex {
     // (then nothing changes).
     template <class Make>
     Place insert(const Key& key, const Make& make) {
-        Path path;
-        Place place;
-        place.found = search(key, path, &place);
-        if (place.found == nullptr) add(path, key, make());
-        return place;
+        return update_or_insert(
+            key, [](Value&) {}, make);
     }
 
     // Searches `key` and hands its record's slot to `change`, which may put
