@@ -1,8 +1,8 @@
 // The address book program: its state and its run function.
 #pragma once
 
-#include "clock.h"
-#include "console.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "person.h"
 #include "texts.h"
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "console.h"
-#include "indexed_list.h"
-#include "text.h"
+#include "console/console.h"
+#include "structures/indexed_list.h"
+#include "structures/text.h"
 
 namespace addrbook {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "program.h"
-#include "queue.h"
+#include "structures/queue.h"
 
 namespace callswitch {
 namespace {

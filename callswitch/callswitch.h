@@ -2,8 +2,8 @@
 // IN queue to the OUT queues, and the program's run function.
 #pragma once
 
-#include "clock.h"
-#include "console.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "subscriber.h"
 #include "texts.h"
 

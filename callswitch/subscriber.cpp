@@ -1,8 +1,8 @@
 // The subscriber table dialogue, the subscriber operations and the prints.
 #include "subscriber.h"
 
+#include "console/time_stamp.h"
 #include "texts.h"
-#include "time_stamp.h"
 
 namespace callswitch {
 

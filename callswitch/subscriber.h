@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <ctime>
 
-#include "console.h"
-#include "queue.h"
-#include "text.h"
+#include "console/console.h"
+#include "structures/queue.h"
+#include "structures/text.h"
 
 namespace callswitch {
 

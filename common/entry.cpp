@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "held_frees.h"
-#include "system_io.h"
-#include "watch.h"
+#include "console/system_io.h"
+#include "picture/held_frees.h"
+#include "picture/watch.h"
 
 namespace common {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "clock.h"
-#include "console.h"
+#include "console/clock.h"
+#include "console/console.h"
 
 namespace common {
 

@@ -19,11 +19,11 @@
 #include <string_view>
 #include <type_traits>
 
-#include "clock.h"
-#include "console.h"
-#include "picture.h"
-#include "texts.h"
-#include "watch.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/texts.h"
+#include "picture/picture.h"
+#include "picture/watch.h"
 
 namespace common {
 

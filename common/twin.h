@@ -25,8 +25,8 @@
 #include <memory>
 #include <utility>
 
-#include "console.h"
-#include "picture.h"
+#include "console/console.h"
+#include "picture/picture.h"
 #include "program.h"
 
 namespace common {

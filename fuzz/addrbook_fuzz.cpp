@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "addrbook.h"
-#include "clock.h"
+#include "console/clock.h"
 #include "models/model_check.h"
 #include "person.h"
 #include "structure_check.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
-#include "text.h"
+#include "console/console.h"
+#include "structures/text.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "indexed_list.h"
 #include "models/model_check.h"
+#include "structures/indexed_list.h"
 
 namespace {
 

@@ -39,10 +39,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
-#include "console_output.h"
-#include "picture.h"
-#include "watch.h"
+#include "console/console.h"
+#include "console/console_output.h"
+#include "picture/picture.h"
+#include "picture/watch.h"
 
 namespace fuzz {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "console.h"
-#include "text.h"
-#include "tree.h"
+#include "console/console.h"
+#include "structures/text.h"
+#include "structures/tree.h"
 
 namespace learnbridge {
 

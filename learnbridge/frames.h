@@ -2,9 +2,9 @@
 // queue of frames. A frame's fields are named as its listing names them.
 #pragma once
 
-#include "console.h"
-#include "queue.h"
-#include "text.h"
+#include "console/console.h"
+#include "structures/queue.h"
+#include "structures/text.h"
 
 namespace learnbridge {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "program.h"
-#include "queue.h"
-#include "tree.h"
+#include "structures/queue.h"
+#include "structures/tree.h"
 
 namespace learnbridge {
 namespace {

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "address_table.h"
-#include "clock.h"
-#include "console.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "frames.h"
+#include "structures/tree.h"
 #include "texts.h"
-#include "tree.h"
 
 namespace learnbridge {
 

@@ -2,7 +2,7 @@
 #include "msgsend.h"
 
 #include "program.h"
-#include "queue.h"
+#include "structures/queue.h"
 
 namespace msgsend {
 namespace {

@@ -2,8 +2,8 @@
 // waiting message by the routing table, and the program's run function.
 #pragma once
 
-#include "clock.h"
-#include "console.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "routing.h"
 #include "texts.h"
 

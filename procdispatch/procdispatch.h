@@ -10,11 +10,11 @@
 #include <memory>
 #include <utility>
 
-#include "clock.h"
-#include "console.h"
-#include "queue.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "records.h"
 #include "stack_side.h"
+#include "structures/queue.h"
 #include "texts.h"
 #include "tree_side.h"
 #include "twin.h"

@@ -20,11 +20,11 @@
 #include <deque>
 #include <string_view>
 
-#include "console.h"
-#include "indexed_list.h"
-#include "picture.h"
-#include "queue.h"
-#include "text.h"
+#include "console/console.h"
+#include "picture/picture.h"
+#include "structures/indexed_list.h"
+#include "structures/queue.h"
+#include "structures/text.h"
 #include "texts.h"
 
 namespace procdispatch {

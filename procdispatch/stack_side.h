@@ -3,11 +3,11 @@
 // on top. Only pushed and printed; it ends with the run.
 #pragma once
 
-#include "console.h"
-#include "list.h"
-#include "picture.h"
+#include "console/console.h"
+#include "picture/picture.h"
 #include "program.h"
 #include "records.h"
+#include "structures/list.h"
 #include "texts.h"
 
 namespace procdispatch {

@@ -5,12 +5,12 @@
 // chain: every walk is a loop.
 #pragma once
 
-#include "console.h"
-#include "picture.h"
+#include "console/console.h"
+#include "picture/picture.h"
 #include "program.h"
 #include "records.h"
+#include "structures/tree.h"
 #include "texts.h"
-#include "tree.h"
 
 namespace procdispatch {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "console.h"
-#include "indexed_list.h"
-#include "picture.h"
+#include "console/console.h"
+#include "picture/picture.h"
 #include "program.h"
 #include "records.h"
+#include "structures/indexed_list.h"
 #include "texts.h"
 
 namespace queuepoll {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <utility>
 
-#include "console.h"
-#include "indexed_list.h"
-#include "picture.h"
+#include "console/console.h"
+#include "picture/picture.h"
 #include "program.h"
 #include "records.h"
+#include "structures/indexed_list.h"
 #include "texts.h"
 
 namespace queuepoll {

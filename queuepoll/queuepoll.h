@@ -9,12 +9,12 @@
 
 #include <array>
 
-#include "clock.h"
 #include "code_side.h"
-#include "console.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "port_side.h"
-#include "queue.h"
 #include "records.h"
+#include "structures/queue.h"
 #include "texts.h"
 #include "twin.h"
 

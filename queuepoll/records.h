@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console.h"
-#include "text.h"
+#include "console/console.h"
+#include "structures/text.h"
 #include "texts.h"
 
 namespace queuepoll {

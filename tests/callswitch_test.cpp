@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "console.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "pipe_session.h"
 #include "shared_texts.h"
 #include "time_zone.h"

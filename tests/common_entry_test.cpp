@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "picture_views.h"
+#include "picture/picture_views.h"
 #include "pipe_session.h"
 #include "terminal_session.h"
 

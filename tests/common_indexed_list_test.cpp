@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "indexed_list.h"
-#include "queue.h"
-#include "text.h"
+#include "structures/indexed_list.h"
+#include "structures/queue.h"
+#include "structures/text.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "key_index.h"
-#include "text.h"
+#include "structures/key_index.h"
+#include "structures/text.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "list.h"
-#include "queue.h"
-#include "tree.h"
+#include "structures/list.h"
+#include "structures/queue.h"
+#include "structures/tree.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "picture.h"
-#include "picture_views.h"
-#include "queue.h"
-#include "watch.h"
+#include "console/console.h"
+#include "picture/picture.h"
+#include "picture/picture_views.h"
+#include "picture/watch.h"
+#include "structures/queue.h"
 
 using common::Limits;
 using common::Picture;

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "console.h"
-#include "list.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/time_stamp.h"
 #include "program.h"
-#include "queue.h"
 #include "shared_texts.h"
-#include "text.h"
-#include "time_stamp.h"
+#include "structures/list.h"
+#include "structures/queue.h"
+#include "structures/text.h"
+#include "structures/tree.h"
 #include "time_zone.h"
-#include "tree.h"
 
 using common::Console;
 using common::EndOfInput;

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "time_stamp.h"
+#include "console/time_stamp.h"
 #include "time_zone.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "key_index.h"
-#include "text.h"
-#include "tree.h"
+#include "structures/key_index.h"
+#include "structures/text.h"
+#include "structures/tree.h"
 
 namespace {
 

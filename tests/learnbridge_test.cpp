@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "address_table.h"
-#include "console.h"
+#include "console/console.h"
 #include "frames.h"
-#include "queue.h"
 #include "shared_texts.h"
+#include "structures/queue.h"
 #include "transcript.h"
 
 using common::Console;

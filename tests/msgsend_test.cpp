@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "console.h"
-#include "queue.h"
+#include "console/console.h"
 #include "routing.h"
+#include "structures/queue.h"
 
 using msgsend::Message;
 using msgsend::MsgsendState;

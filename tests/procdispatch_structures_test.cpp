@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "procdispatch.h"
-#include "tree.h"
+#include "structures/tree.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/time_stamp.h"
 #include "pipe_session.h"
 #include "shared_texts.h"
-#include "time_stamp.h"
 #include "time_zone.h"
 #include "transcript.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "charging.h"
-#include "console.h"
+#include "console/console.h"
 #include "pipe_session.h"
 #include "shared_texts.h"
 #include "transcript.h"

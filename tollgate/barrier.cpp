@@ -1,8 +1,8 @@
 // The barrier table dialogue, the shared list by plate and their prints.
 #include "barrier.h"
 
+#include "console/time_stamp.h"
 #include "texts.h"
-#include "time_stamp.h"
 
 namespace tollgate {
 

@@ -8,10 +8,10 @@
 #include <map>
 #include <memory>
 
-#include "console.h"
-#include "indexed_list.h"
-#include "queue.h"
-#include "text.h"
+#include "console/console.h"
+#include "structures/indexed_list.h"
+#include "structures/queue.h"
+#include "structures/text.h"
 
 namespace tollgate {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "program.h"
-#include "queue.h"
 #include "speed.h"
+#include "structures/queue.h"
 
 // The speed is defined in x87 80-bit extended precision. Where long double is that
 // format the hardware computes it; elsewhere (binary128 in the WebAssembly build)

@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "structures/tree.h"
 #include "texts.h"
-#include "tree.h"
 
 namespace unitcharge {
 

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "console.h"
-#include "queue.h"
-#include "text.h"
-#include "tree.h"
+#include "console/console.h"
+#include "structures/queue.h"
+#include "structures/text.h"
+#include "structures/tree.h"
 
 namespace unitcharge {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "charging.h"
-#include "clock.h"
-#include "console.h"
+#include "console/clock.h"
+#include "console/console.h"
 #include "texts.h"
 
 namespace unitcharge {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "system_io.h"
+#include "console/system_io.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console_output.h"
-#include "picture.h"
-#include "picture_views.h"
+#include "console/console_output.h"
+#include "picture/picture.h"
+#include "picture/picture_views.h"
 
 namespace fuzz {
 

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "clock.h"
-#include "console.h"
-#include "watch.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "picture/watch.h"
 
 namespace test_support {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "entry.h"
-#include "picture.h"
-#include "picture_views.h"
+#include "picture/picture.h"
+#include "picture/picture_views.h"
 
 namespace test_support {
 

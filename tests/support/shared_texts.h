@@ -1,7 +1,7 @@
 // The texts that every program says in the same words, as the tests expect to
 // read them: the menu's answer to a choice that names no command, the closing
 // text, and the answers to a token refused at a prompt. They are written out
-// here rather than taken from common/texts.h, so that a change to a text there
+// here rather than taken from common/console/texts.h, so that a change to a text there
 // fails a test instead of moving the expectation along with it.
 #pragma once
 

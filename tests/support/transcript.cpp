@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "clock.h"
-#include "console.h"
+#include "console/clock.h"
+#include "console/console.h"
 
 namespace test_support {
 

@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console.h"
+#include "console/console.h"
+#include "console/system_io.h"
 #include "held_frees.h"
-#include "system_io.h"
 
 namespace common {
 namespace {

@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "queue.h"
-#include "text.h"
+#include "structures/queue.h"
+#include "structures/text.h"
 
 namespace common {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
+#include "console/console.h"
 #include "picture.h"
 #include "picture_views.h"
 

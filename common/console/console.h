@@ -26,7 +26,7 @@
 #include "console_options.h"
 #include "console_output.h"
 #include "prompts.h"
-#include "text.h"
+#include "structures/text.h"
 #include "texts.h"
 
 namespace common {

@@ -13,7 +13,7 @@
 
 #include "console_input.h"
 #include "console_output.h"
-#include "text.h"
+#include "structures/text.h"
 #include "texts.h"
 
 namespace common {

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "console/time_stamp.h"
 #include "picture_views.h"
-#include "time_stamp.h"
 
 namespace common {
 namespace {}  // namespace
