@@ -313,8 +313,8 @@ Picture small_picture(std::vector<Rec>& records, Tree& tree) {
     picture.double_list("d", -1, &records[4], KEY);
     for (int k : {4, 2, 6, 3, 7}) tree.insert(k);
     picture.tree("t", -1, tree.root, TREE_KEY);
-    picture.all_nodes()[1].changed = true;  // the table's second row
-    picture.all_nodes()[4].changed = true;  // in[4]'s record
+    picture.set_changed(1, true);  // the table's second row
+    picture.set_changed(4, true);  // in[4]'s record
     return picture;
 }
 
@@ -622,7 +622,7 @@ Picture dot_picture(const std::vector<std::string>& words, std::vector<Rec>& rec
     picture.tree("tree", -1, tree.root, [](RecordFields& fields, const Node& node) {
         fields.number("k", node.key, common::SORT_KEY).text("word", node.word);
     });
-    picture.all_nodes()[2].changed = true;
+    picture.set_changed(2, true);
     return picture;
 }
 
@@ -754,7 +754,7 @@ TEST(PictureDot, ATableIsDrawnOnceWithItsRowsUnderOneHeader) {
     for (int i = 0; i < 5; ++i) {
         picture.record(&values[i]).number("casello", i).number("distanza", values[i]);
     }
-    picture.all_nodes()[3].changed = true;
+    picture.set_changed(3, true);
     std::string graph;
     common::render_dot(picture, "fix", Step{}, "", 0, graph);
     const Svg svg = run_dot(graph);

@@ -4,10 +4,8 @@
 #include <cstdio>
 
 #include "console/time_stamp.h"
-#include "picture_views.h"
 
 namespace common {
-namespace {}  // namespace
 
 void Picture::clear() {
     groups_.clear();
@@ -88,27 +86,6 @@ RecordFields& RecordFields::time(std::string_view label, std::time_t stamp) {
     if (!shown.empty() && shown.back() == '\n') shown.remove_suffix(1);
     add(label, shown, false);
     return *this;
-}
-
-std::size_t groups_shown_as_one(const Picture& picture, std::size_t first, std::string& name) {
-    const std::vector<PictureGroup>& groups = picture.groups();
-    const std::string_view first_name = picture.name(groups[first]);
-    name.assign(first_name);
-    const std::size_t bracket = first_name.find('[');
-    if (groups[first].node_count > 0 || bracket == std::string_view::npos) return 1;
-    const std::string_view base = first_name.substr(0, bracket + 1);
-    std::size_t end = first + 1;
-    while (end < groups.size() && groups[end].node_count == 0 &&
-           picture.name(groups[end]).starts_with(base) &&
-           picture.name(groups[end]).find('[') == bracket) {
-        ++end;
-    }
-    if (end - first > 1) {
-        const std::string_view last = picture.name(groups[end - 1]);
-        name.pop_back();  // the first index's closing bracket
-        name.append("-").append(last.substr(bracket + 1));
-    }
-    return end - first;
 }
 
 }  // namespace common

@@ -128,7 +128,7 @@ class Picture {
     const PictureNode* nodes(const PictureGroup& group) const {
         return nodes_.data() + group.first_node;
     }
-    std::vector<PictureNode>& all_nodes() { return nodes_; }
+    std::size_t node_count() const { return nodes_.size(); }
     const PictureField* fields(const PictureNode& node) const {
         return fields_.data() + node.first_field;
     }
@@ -144,6 +144,12 @@ class Picture {
     std::string_view value(const PictureField& field) const {
         return text(field.value_at, field.value_size);
     }
+
+    // ---- marking, for the watch ----
+
+    // Marks the `node`th record of the picture (counted over every group) as
+    // changed since the picture before, or not; the one thing a reader changes.
+    void set_changed(std::size_t node, bool changed) { nodes_[node].changed = changed; }
 
   private:
     friend class RecordFields;

@@ -399,18 +399,6 @@ class DotView {
 
 }  // namespace
 
-std::string step_label(const Step& step) {
-    switch (step.kind) {
-        case Step::START_UP:
-            return "start-up";
-        case Step::CHOICE:
-            return "choice " + std::to_string(step.choice);
-        case Step::END:
-            break;
-    }
-    return "end";
-}
-
 std::string step_name(const Step& step, std::string_view menu, std::string_view values) {
     if (step.kind != Step::CHOICE) return step_label(step);
     std::string name = menu_item(menu, step.choice);

@@ -203,25 +203,6 @@ class TextView {
 
 }  // namespace
 
-void append_latin1_as_utf8(std::string_view bytes, bool keep_layout, std::string& out) {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && !(keep_layout && (c == '\t' || c == '\n'))) || byte == 0x7F) {
-            const unsigned picture = byte == 0x7F ? 0x2421 : 0x2400 + byte;  // U+2400 block
-            out.push_back(static_cast<char>(0xE0 | picture >> 12));
-            out.push_back(static_cast<char>(0x80 | (picture >> 6 & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (picture & 0x3F)));
-        } else if (byte >= 0x80 && byte < 0xA0) {
-            out.append("\uFFFD");  // a C1 control: no picture of its own
-        } else if (byte >= 0x80) {
-            out.push_back(static_cast<char>(0xC0 | byte >> 6));
-            out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        } else {
-            out.push_back(c);
-        }
-    }
-}
-
 void render_text(const Picture& picture, std::string_view program, const Step& step, bool utf8,
                  std::string& out) {
     TextView view(picture, utf8, out);

@@ -17,8 +17,22 @@ struct Step {
     std::uint64_t number = 0;  // 0 for the start-up, then one more a picture
 };
 
+// ---- what both views say alike (picture_views.cpp) ----
+
 // What a step is called in pictures: "start-up", "choice 3", "end".
 std::string step_label(const Step& step);
+
+// How many groups from `first` on are shown as one: a run of empty numbered
+// structures of one name ("in_queues[0-9]") is said once. `name` gets the
+// name to show.
+std::size_t groups_shown_as_one(const Picture& picture, std::size_t first, std::string& name);
+
+// Appends `bytes` (Latin-1) as UTF-8, control bytes (but tab and newline, when
+// `keep_layout`) as their Unicode control pictures, and the C1 controls
+// (0x80-0x9F), which have none, as U+FFFD.
+void append_latin1_as_utf8(std::string_view bytes, bool keep_layout, std::string& out);
+
+// ---- the views ----
 
 // What a step is called in a pictures file: what happened, in the menu's own
 // words and with the values typed for it ("5 OUT CASELLO GENERICO · AB123CD 0"
@@ -46,17 +60,7 @@ void render_dot(const Picture& picture, std::string_view program, const Step& st
                 std::string_view name, std::string_view typed, std::string_view dialogue,
                 std::uint64_t left_out, std::string& out);
 
-// How many groups from `first` on are shown as one: a run of empty numbered
-// structures of one name ("in_queues[0-9]") is said once. `name` gets the
-// name to show.
-std::size_t groups_shown_as_one(const Picture& picture, std::size_t first, std::string& name);
-
 // The first line of a pictures file.
 void render_dot_file_header(std::string_view program, std::string& out);
-
-// Appends `bytes` (Latin-1) as UTF-8, control bytes (but tab and newline, when
-// `keep_layout`) as their Unicode control pictures, and the C1 controls
-// (0x80-0x9F), which have none, as U+FFFD.
-void append_latin1_as_utf8(std::string_view bytes, bool keep_layout, std::string& out);
 
 }  // namespace common

@@ -96,22 +96,21 @@ void Watch::mark_changes() {
         const std::uint64_t records = group.node_count + group.hidden;
         const bool came_into_view_only =
             before != nullptr && before->cut && records <= before->records;
-        PictureNode* nodes = picture_.all_nodes().data() + group.first_node;
+        const PictureNode* nodes = picture_.nodes(group);
         for (std::uint32_t i = 0; i < group.node_count; ++i) {
-            PictureNode& node = nodes[i];
-            const Seen* seen = find_seen(node.id);
-            if (seen == nullptr) {
-                node.changed = !came_into_view_only;
-            } else {
-                node.changed = seen->group != name || seen->fields != hash_fields(picture_, node);
-            }
+            const Seen* seen = find_seen(nodes[i].id);
+            const bool changed =
+                seen == nullptr
+                    ? !came_into_view_only
+                    : seen->group != name || seen->fields != hash_fields(picture_, nodes[i]);
+            picture_.set_changed(group.first_node + i, changed);
         }
     }
 }
 
 void Watch::remember() {
     std::size_t size = 64;
-    while (size < 2 * picture_.all_nodes().size()) size *= 2;
+    while (size < 2 * picture_.node_count()) size *= 2;
     seen_.assign(size, Seen{nullptr, 0, 0});
     const std::size_t mask = size - 1;
     groups_seen_.clear();
