@@ -435,6 +435,45 @@ class FilmTest(PageTest):
                          f"step 3 · 1 IN · {pictured[words[3]]}")
         self.assert_nothing_foreign(session, page.parent)
 
+    def test_every_text_fits_the_room_graphviz_made(self):
+        """Graphviz sizes cells and labels by its own widths of Helvetica; whatever font the
+        browser draws under that name, no text of a picture is drawn wider than its room."""
+        dot = ('digraph { node [fontname="Helvetica", fontsize=10]; '
+               'edge [fontname="Helvetica", fontsize=8]; '
+               'g [shape=plaintext, label=<<B>shared_list</B>>]; '
+               't [shape=plaintext, label=<<TABLE BORDER="0" CELLBORDER="1" CELLSPACING="0" '
+               'CELLPADDING="4"><TR><TD><B>casello</B></TD><TD><B>numero di caselli</B></TD></TR>'
+               '<TR><TD>0</TD><TD>27</TD></TR></TABLE>>]; '
+               'r [shape=plain, label=<<TABLE BORDER="0" CELLBORDER="1" CELLSPACING="0" '
+               'CELLPADDING="3"><TR><TD ALIGN="LEFT">Tempo ingresso</TD>'
+               '<TD>Thu Dec 17 05:15:02 2026</TD></TR></TABLE>>]; '
+               'g -> r [xlabel="head"]; }')
+        session, _ = self.film(pictures_file(booth_steps(["AB1"])))
+        self.shown(session)
+        over = self.js(session, """(async () => {
+            const S = window.Switchsim;
+            const viz = await S.graphviz();
+            const dot = %s;
+            const room = new Map();
+            const graph = viz.renderJSON(dot);
+            for (const drawn of [graph, ...graph.objects, ...(graph.edges || [])]) {
+                for (const [key, ops] of Object.entries(drawn)) {
+                    if (!key.endsWith("draw_")) continue;
+                    for (const op of ops.filter((o) => o.op === "T")) {
+                        room.set(op.text, Math.max(room.get(op.text) || 0, op.width));
+                    }
+                }
+            }
+            const holder = document.createElement("div");
+            holder.innerHTML = new S.TextFit(viz).fit(S.xmlSafe(viz.renderString(dot, {format: "svg"})));
+            document.body.append(holder);
+            const texts = Array.from(holder.querySelectorAll("text"), (text) =>
+                [text.textContent, text.getComputedTextLength(), room.get(text.textContent)]);
+            holder.remove();
+            return texts.filter(([, width, allowed]) => !(width <= allowed + 0.01));
+        })()""" % json.dumps(dot))
+        self.assertEqual(over, [])
+
     def test_zoom_presentation_and_download(self):
         """Fit to the width, larger and smaller by button, key and Ctrl+wheel, the actual
         size, a drag that moves a large picture; a chosen zoom stays from step to step, the

@@ -145,6 +145,60 @@ window.Switchsim = window.Switchsim || {};
             (c) => (c >= "\ufffe" ? "\ufffd" : String.fromCharCode(0x2400 + c.charCodeAt(0))));
     }
 
+    // Graphviz makes room for each text by its own table of Helvetica's widths, and the
+    // browser draws the text in whatever font it has under that name. Where that font is
+    // wider (DejaVu Sans, on a Linux without one of Helvetica's metric twins), words run
+    // past their cells and arrows. A TextFit draws each such text smaller, to the width
+    // Graphviz gave it; a text that fits is left as it is.
+    const SVG_TEXT = /(<text[^>]*? font-size=")([\d.]+)("[^>]*>)([^<]*)(<\/text>)/g;
+    const HELVETICA = 'font-family="Helvetica,sans-Serif"';
+    const ENTITY = /&(?:#(\d+)|#x([\da-fA-F]+)|(amp|lt|gt|quot|apos));/g;
+    const NAMED = {amp: "&", lt: "<", gt: ">", quot: "\"", apos: "'"};
+
+    function unescapeXml(text) {
+        return text.replace(ENTITY, (whole, decimal, hex, name) =>
+            (name ? NAMED[name] : String.fromCodePoint(decimal ? Number(decimal) : parseInt(hex, 16))));
+    }
+
+    class TextFit {
+        constructor(viz) {
+            this.viz = viz;
+            this.widths = new Map();  // a character: Graphviz's widths at size 1, [plain, bold]
+            this.context = document.createElement("canvas").getContext("2d");
+        }
+
+        // Learns Graphviz's widths of the characters it does not know yet, in one table of
+        // a cell each, plain and bold: "I c I" less "I I", so that a blank is kept.
+        learn(characters) {
+            const unknown = [...new Set(characters)].filter((c) => !this.widths.has(c));
+            if (unknown.length === 0) return;
+            const row = (open, close) => ["", ...unknown].map((c) =>
+                `<TD>${open}I${c ? `&#${c.codePointAt(0)};` : ""}I${close}</TD>`).join("");
+            const graph = this.viz.renderJSON("digraph { a [shape=plaintext, fontname=\"Helvetica\", " +
+                `fontsize=100, label=<<TABLE><TR>${row("", "")}</TR><TR>${row("<B>", "</B>")}</TR></TABLE>>] }`);
+            const drawn = graph.objects[0]._ldraw_.filter((op) => op.op === "T").map((op) => op.width / 100);
+            const bold = unknown.length + 1;
+            unknown.forEach((c, i) => this.widths.set(c, [drawn[i + 1] - drawn[0], drawn[bold + i + 1] - drawn[bold]]));
+        }
+
+        // The SVG with each Helvetica text that the browser draws wider than Graphviz's
+        // room for it made smaller to fit; where Graphviz placed it is kept.
+        fit(svg) {
+            const texts = [...svg.matchAll(SVG_TEXT)].filter((found) => found[0].includes(HELVETICA));
+            this.learn(texts.flatMap((found) => [...unescapeXml(found[4])]));
+            return svg.replace(SVG_TEXT, (whole, head, size, rest, body, close) => {
+                if (!whole.includes(HELVETICA)) return whole;
+                const bold = whole.includes('font-weight="bold"');
+                const text = unescapeXml(body);
+                const room = [...text].reduce((sum, c) => sum + this.widths.get(c)[bold ? 1 : 0], 0) * size;
+                this.context.font = `${bold ? "bold " : ""}${size}px Helvetica, sans-serif`;
+                const drawn = this.context.measureText(text).width;
+                if (drawn <= room) return whole;
+                return `${head}${(Math.floor(size * room / drawn * 100) / 100).toFixed(2)}${rest}${body}${close}`;
+            });
+        }
+    }
+
     // The bytes of a packed element (<script type="application/octet-stream"
     // data-encoding="gzip+base64">), unpacked by the browser.
     async function unpack(element) {
@@ -163,5 +217,6 @@ window.Switchsim = window.Switchsim || {};
     S.markTokens = markTokens;
     S.visible = visible;
     S.xmlSafe = xmlSafe;
+    S.TextFit = TextFit;
     S.unpack = unpack;
 })(window.Switchsim);

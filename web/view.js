@@ -236,6 +236,7 @@
             this.shown = 1;          // the scale the picture has now
             this.readable = 1;       // the scale that makes the shown picture's labels READABLE
             this.presenting = false;
+            this.textFit = null;     // made with Graphviz, at the first picture
             parts.zoomIn.addEventListener("click", () => this.zoomIn());
             parts.zoomOut.addEventListener("click", () => this.zoomOut());
             parts.fit.addEventListener("click", () => this.fit());
@@ -298,7 +299,8 @@
             if (this.cache.has(step.number)) return;  // shown from the cache meanwhile
             let drawn;
             try {
-                const svg = S.xmlSafe(viz.renderString(step.dot, {format: "svg"}));
+                this.textFit = this.textFit || new S.TextFit(viz);
+                const svg = this.textFit.fit(S.xmlSafe(viz.renderString(step.dot, {format: "svg"})));
                 drawn = {
                     url: URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"})),
                     readable: readableScale(svg),

@@ -100,12 +100,13 @@ class DotView {
         members_.clear();
         out_.append("  subgraph cluster_").append(std::to_string(g)).append(" {\n");
         out_.append("    style=\"rounded,dashed\"; color=\"#999999\"; label=\"\";\n");
-        // The structure's name: where head, tail and top start from.
-        out_.append("    ").append(owner()).append(
-            " [shape=plaintext, fontname=\"Helvetica-Bold\", label=\"");
-        quoted(name);
-        if (group.node_count == 0) out_.append("\\n(empty)");
-        out_.append("\"];\n");
+        // The structure's name: where head, tail and top start from. Bold as
+        // markup, not as a font name: Graphviz sizes "Helvetica-Bold" by the
+        // plain face's widths when it has no fonts of its own (the page).
+        out_.append("    ").append(owner()).append(" [shape=plaintext, label=<<B>");
+        append_html(name, out_);
+        if (group.node_count == 0) out_.append("<BR/>(empty)");
+        out_.append("</B>>];\n");
         members_.push_back(owner());
         bottom_ = owner();
         if (group.node_count > 0) {
