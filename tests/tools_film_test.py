@@ -542,6 +542,22 @@ class EnvironmentTest(Workspace):
         result = subprocess.CompletedProcess(done.args, done.returncode, "", done.stderr)
         self.assert_one_error_line(result, 1, "write error: No space left on device")
 
+    def test_pictures_from_standard_input(self):
+        """FILE "-" is standard input: the same page as from the file, and a broken
+        stream said as coming from standard input."""
+        page = self.folder / "page.html"
+        self.assertEqual(self.film(self.source, page).returncode, 0)
+        with open(self.source, "rb") as source:
+            done = subprocess.run([str(FILM), "-", "-o", "-", "--page", self.page_folder],
+                                  stdin=source, capture_output=True, timeout=240)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertEqual(done.stdout, page.read_bytes())
+        done = subprocess.run([str(FILM), "-", "-o", str(self.folder / "other.html"),
+                               "--page", self.page_folder], input=b"not pictures\n",
+                              capture_output=True, timeout=240)
+        self.assertEqual(done.returncode, 2)
+        self.assertTrue(done.stderr.startswith(b"switchsim-film: standard input: "), done.stderr)
+
     def test_page_that_cannot_be_written(self):
         (self.folder / "a-folder").mkdir()
         cases = [
