@@ -446,6 +446,60 @@ TEST(Console, EchoWritesEachTokenConsumedAfterItsPrompt) {
     EXPECT_EQ(console.output(), "n:12\nw:abc\nx\n");
 }
 
+TEST(Console, EchoShowsACharacterBeyondLatin1AsLatin1sStandIn) {
+    // A word refused for a character Latin-1 cannot hold is echoed with '?' for it, as
+    // the dialogue is Latin-1: not as its UTF-8 bytes taken for Latin-1 ("â‚¬").
+    struct Case {
+        const char* id;
+        const char* typed;
+        common::ConsoleOptions options;
+        const char* echoed;  // the refused word's echo
+    };
+    const common::ConsoleOptions utf8{.echo = true, .utf8_output = true, .utf8_input = true};
+    const common::ConsoleOptions latin1_out{.echo = true, .utf8_input = true};
+    const Case cases[] = {
+        {"e1",
+         "\xC3\xA0\xE2\x82\xAC"
+         "x ok",
+         utf8, "\xC3\xA0?x"},
+        {"e2",
+         "\xC3\xA0\xE2\x82\xAC"
+         "x ok",
+         latin1_out, "\xE0?x"},
+        {"e3", "\xF0\x9F\x98\x80\xE2\x82\xAC ok", latin1_out, "??"},  // past U+FFFF, two in a row
+    };
+    const std::string prompt = "w:";
+    for (const Case& c : cases) {
+        Console console(c.typed, c.options);
+        common::Text<9> field;
+        console.ask_word(prompt, field);
+        EXPECT_EQ(field.view(), "ok") << c.id;
+        EXPECT_EQ(console.output(),
+                  prompt + c.echoed + "\n" + test_support::texts::NOT_LATIN1 + prompt + "ok\n")
+            << c.id;
+    }
+    // A word two reads bring in halves, the euro sign in the second.
+    std::FILE* input = std::tmpfile();
+    std::FILE* output = std::tmpfile();
+    ASSERT_TRUE(input != nullptr && output != nullptr);
+    const std::string half(100'000, 'a');
+    const std::string sent = half + "\xE2\x82\xAC ok";
+    ASSERT_EQ(std::fwrite(sent.data(), 1, sent.size(), input), sent.size());
+    std::fflush(input);
+    std::rewind(input);
+    {
+        Console console(fileno(input), fileno(output), {.echo = true, .utf8_input = true});
+        common::Text<9> field;
+        console.ask_word(prompt, field);
+    }
+    std::string written(sent.size() + 200, '\0');
+    std::rewind(output);
+    written.resize(std::fread(written.data(), 1, written.size(), output));
+    EXPECT_EQ(written, prompt + half + "?\n" + test_support::texts::NOT_LATIN1 + prompt + "ok\n");
+    std::fclose(input);
+    std::fclose(output);
+}
+
 // ---- the program runner ----
 
 struct Counter {};

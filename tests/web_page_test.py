@@ -248,7 +248,7 @@ class LiveTest(PageTest):
         cases = [
             ("addrbook", ["1 Rossi Mario via_Roma medico 0612345", "1 Bianchi Luca via_Po fabbro 011223",
                           "5", "3 Rossi Anna", "1 " + " ".join(HOSTILE[:5]) + " x y z w",
-                          "1 Perù Niccolò città x y", "4", "0"]),
+                          "1 Perù Niccolò città x y", "1 Q€x Verdi Anna via_Po oste 0123", "4", "0"]),
             ("learnbridge", ["2 0 A B ciao 2 1 B A salve 3", "1", "5", "0"]),
             ("msgsend", ["Roma r0 r1 r2", "Bari b0 b1 b2", "9", "x", "2 1 Bari x ciao", "4", "0"]),
         ]
@@ -261,7 +261,8 @@ class LiveTest(PageTest):
                 self.assertEqual(self.js(session, TRANSCRIPT), dialogue)
                 parts = step_dialogues(pictures)
                 self.assertEqual(self.js(session, BLOCKS)[:len(parts)], parts)
-                self.assertEqual(self.js(session, TYPED), " ".join(lines).split())
+                # A character Latin-1 cannot hold is echoed as its stand-in, '?'.
+                self.assertEqual(self.js(session, TYPED), " ".join(lines).replace("€", "?").split())
                 state = self.state(session)
                 self.assertEqual(state["steps"], pictures.count("\n// step "))
                 self.assertIn(f"ended: exit status {status}", state["status"])

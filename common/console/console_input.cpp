@@ -207,6 +207,18 @@ bool ConsoleInput::beyond_latin1(std::size_t start, std::size_t end) const {
     return first != beyond_latin1_.end() && *first < end;
 }
 
+std::string_view ConsoleInput::with_stand_ins(std::size_t start, std::size_t end,
+                                              std::string& stand_in) const {
+    auto beyond = std::lower_bound(beyond_latin1_.begin(), beyond_latin1_.end(), start);
+    if (beyond == beyond_latin1_.end() || *beyond >= end) return bytes_.substr(start, end - start);
+    for (; beyond != beyond_latin1_.end() && *beyond < end; ++beyond) {
+        stand_in.append(bytes_.substr(start, *beyond - start)).push_back('?');
+        const auto* const first = reinterpret_cast<const unsigned char*>(bytes_at(*beyond));
+        start = *beyond + scan_utf8(first, end - *beyond).length;
+    }
+    return stand_in.append(bytes_.substr(start, end - start));
+}
+
 bool ConsoleInput::not_allowed(std::size_t start, std::size_t end) const {
     if (!beyond_latin1_.empty() && beyond_latin1(start, end)) return true;
     if (!refuse_controls_) return false;
@@ -234,7 +246,7 @@ void ConsoleInput::next_token() {
     token_length_ = token_.size();
     token_not_allowed_ = not_allowed(start, end);
     number_scanned_ = false;  // read_number scans it if it wants a number
-    echo_token(token_);
+    echo_token(start, end);
 }
 
 void ConsoleInput::next_token_across_reads() {
@@ -242,6 +254,7 @@ void ConsoleInput::next_token_across_reads() {
     token_length_ = 0;
     token_not_allowed_ = false;
     NumberScan scan;
+    std::string shown;  // the token as the dialogue shows it, for the watch's copy
     for (;;) {
         const std::size_t start = pos_;
         while (pos_ < bytes_.size()) {
@@ -253,12 +266,12 @@ void ConsoleInput::next_token_across_reads() {
             ++token_length_;
         }
         if (not_allowed(start, pos_)) token_not_allowed_ = true;
-        echo(bytes_.substr(start, pos_ - start));
+        echo_part(start, pos_, shown);
         if (pos_ < bytes_.size() || !refill()) break;  // a blank, or the end, closes it
     }
-    echo("\n");
+    echo_newline();
     token_ = long_token_;
-    if (output_.copies_dialogue()) output_.add_token_to_dialogue(token_, true);
+    if (output_.copies_dialogue()) output_.add_token_to_dialogue(shown, true);
     number_ = scan.value();  // scanned as it went by: only its first bytes are kept
     number_scanned_ = true;
 }

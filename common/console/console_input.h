@@ -76,23 +76,55 @@ class ConsoleInput {
     bool beyond_latin1(std::size_t start, std::size_t end) const;
     // Whether bytes_[start, end) holds a byte no word may hold.
     bool not_allowed(std::size_t start, std::size_t end) const;
-    void echo(std::string_view bytes) {
-        if (echo_) {
-            output_.write_echo(bytes);
-        } else if (output_.copies_dialogue()) [[unlikely]] {
-            output_.add_to_dialogue(bytes);
+    // Echoes bytes_[start, end), the part of a token that a read holds, and,
+    // when the watch copies the dialogue, adds its first bytes, as shown, to
+    // `shown_token`.
+    void echo_part(std::size_t start, std::size_t end, std::string& shown_token) {
+        if (echo_ || output_.copies_dialogue()) [[unlikely]] {
+            std::string stand_in;
+            const std::string_view shown = as_latin1(start, end, stand_in);
+            if (echo_) {
+                output_.write_echo(shown);
+            } else {
+                output_.add_to_dialogue(shown);
+            }
+            if (output_.copies_dialogue() && shown_token.size() < TOKEN_KEEP)
+                shown_token.append(shown.substr(0, TOKEN_KEEP - shown_token.size()));
         }
     }
-    // A whole token read: echoed with its newline, and, when the watch copies
-    // the dialogue, copied there and noted among the step's typed tokens.
-    void echo_token(std::string_view token) {
+    // Echoes the newline after a token read in parts.
+    void echo_newline() {
         if (echo_) {
-            output_.write_echo(token);
+            output_.write_echo("\n");
+        } else if (output_.copies_dialogue()) [[unlikely]] {
+            output_.add_to_dialogue("\n");
+        }
+    }
+    // A whole token read, bytes_[start, end): echoed with its newline, and,
+    // when the watch copies the dialogue, copied there and noted among the
+    // step's typed tokens.
+    void echo_token(std::size_t start, std::size_t end) {
+        if (!echo_ && !output_.copies_dialogue()) [[likely]]
+            return;
+        std::string stand_in;
+        const std::string_view shown = as_latin1(start, end, stand_in);
+        if (echo_) {
+            output_.write_echo(shown);
             output_.write_echo("\n");
         }
         if (output_.copies_dialogue()) [[unlikely]]
-            output_.add_token_to_dialogue(token, echo_);
+            output_.add_token_to_dialogue(shown, echo_);
     }
+    // bytes_[start, end) as the Latin-1 dialogue shows it: a character beyond
+    // Latin-1 (in a word refused for it) as '?', Latin-1's stand-in for a
+    // character it cannot hold, written into `stand_in`.
+    std::string_view as_latin1(std::size_t start, std::size_t end, std::string& stand_in) const {
+        if (beyond_latin1_.empty()) [[likely]]
+            return bytes_.substr(start, end - start);
+        return with_stand_ins(start, end, stand_in);
+    }
+    std::string_view with_stand_ins(std::size_t start, std::size_t end,
+                                    std::string& stand_in) const;
 
     static constexpr std::size_t READ_SIZE = 1 << 16;
 
