@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     if (long_writes == MAX_LONG_WRITES) break;
                     ++long_writes;
                     const std::string_view text =
-                        std::string_view(long_text()).substr(script.next() * 97);
+                        std::string_view(long_text()).substr(std::size_t{script.next()} * 97);
                     kept.write(text);
                     sunk.write(text);
                     break;
