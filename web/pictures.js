@@ -178,6 +178,7 @@ window.Switchsim = window.Switchsim || {};
                 `fontsize=100, label=<<TABLE><TR>${row("", "")}</TR><TR>${row("<B>", "</B>")}</TR></TABLE>>] }`);
             const drawn = graph.objects[0]._ldraw_.filter((op) => op.op === "T").map((op) => op.width / 100);
             const bold = unknown.length + 1;
+            if (drawn.length !== 2 * bold) throw new Error("Graphviz drew the widths' table otherwise");
             unknown.forEach((c, i) => this.widths.set(c, [drawn[i + 1] - drawn[0], drawn[bold + i + 1] - drawn[bold]]));
         }
 
@@ -185,7 +186,11 @@ window.Switchsim = window.Switchsim || {};
         // room for it made smaller to fit; where Graphviz placed it is kept.
         fit(svg) {
             const texts = [...svg.matchAll(SVG_TEXT)].filter((found) => found[0].includes(HELVETICA));
-            this.learn(texts.flatMap((found) => [...unescapeXml(found[4])]));
+            try {
+                this.learn(texts.flatMap((found) => [...unescapeXml(found[4])]));
+            } catch {
+                return svg;  // drawn as Graphviz made it: a word may run long, none is lost
+            }
             return svg.replace(SVG_TEXT, (whole, head, size, rest, body, close) => {
                 if (!whole.includes(HELVETICA)) return whole;
                 const bold = whole.includes('font-weight="bold"');
