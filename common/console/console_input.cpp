@@ -209,8 +209,8 @@ bool ConsoleInput::beyond_latin1(std::size_t start, std::size_t end) const {
 
 std::string_view ConsoleInput::with_stand_ins(std::size_t start, std::size_t end,
                                               std::string& stand_in) const {
+    if (!beyond_latin1(start, end)) return bytes_.substr(start, end - start);
     auto beyond = std::lower_bound(beyond_latin1_.begin(), beyond_latin1_.end(), start);
-    if (beyond == beyond_latin1_.end() || *beyond >= end) return bytes_.substr(start, end - start);
     for (; beyond != beyond_latin1_.end() && *beyond < end; ++beyond) {
         stand_in.append(bytes_.substr(start, *beyond - start)).push_back('?');
         const auto* const first = reinterpret_cast<const unsigned char*>(bytes_at(*beyond));
