@@ -60,7 +60,7 @@ FOREIGN = ('Array.from(document.querySelectorAll("#dialogue *"))'
 STATE = """(() => ({
   status: document.getElementById("status").textContent,
   open: !document.getElementById("input-line").disabled,
-  steps: document.getElementById("step-list").children.length,
+  steps: Number((document.querySelector("#step-list li") || {getAttribute: () => 0}).getAttribute("aria-setsize")),
   counter: document.getElementById("counter").textContent,
   failure: document.getElementById("failure").hidden ? "" : document.getElementById("failure").textContent,
   picture: (() => { const img = document.querySelector("#picture img");
@@ -456,7 +456,7 @@ class FilmTest(PageTest):
             const viz = await S.graphviz();
             const dot = %s;
             const room = new Map();
-            const graph = viz.renderJSON(dot);
+            const graph = await viz.renderJSON(dot);
             for (const drawn of [graph, ...graph.objects, ...(graph.edges || [])]) {
                 for (const [key, ops] of Object.entries(drawn)) {
                     if (!key.endsWith("draw_")) continue;
@@ -466,7 +466,7 @@ class FilmTest(PageTest):
                 }
             }
             const holder = document.createElement("div");
-            holder.innerHTML = new S.TextFit(viz).fit(S.xmlSafe(viz.renderString(dot, {format: "svg"})));
+            holder.innerHTML = await new S.TextFit(viz).fit(S.xmlSafe(await viz.renderString(dot)));
             document.body.append(holder);
             const texts = Array.from(holder.querySelectorAll("text"), (text) =>
                 [text.textContent, text.getComputedTextLength(), room.get(text.textContent)]);

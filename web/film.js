@@ -14,7 +14,7 @@
             this.program = program;
             this.steps = steps;
             this.blocks = [];        // each step's dialogue, made when first shown
-            this.shown = [0, -1];    // the blocks shown, first and last
+            this.shown = [0, -1];    // the blocks in the pane, first and last
             this.reach = WINDOW;     // how many steps' dialogue before the shown step's
             this.current = -1;
             this.dialogue = new S.DialoguePane(ui.dialogue);
@@ -51,29 +51,38 @@
             if (window.location.hash !== fragment) history.replaceState(null, "", fragment);
         }
 
+        // Step `index`'s part of the dialogue, made when first needed.
         block(index) {
-            while (this.blocks.length <= index) {
-                const step = this.steps[this.blocks.length];
-                const block = this.dialogue.newBlock();
-                block.hidden = true;
-                for (const [typed, text] of S.markTokens(step.dialogue, step.tokens)) {
-                    if (typed) this.dialogue.typed(text, block);
-                    else this.dialogue.text(text, block);
-                }
-                this.blocks.push(block);
+            if (!this.blocks[index]) {
+                const step = this.steps[index];
+                this.blocks[index] = this.dialogue.blockOf(S.markTokens(step.dialogue, step.tokens));
             }
             return this.blocks[index];
+        }
+
+        // The pane holds the blocks of steps first to last, in order, and no others: a step
+        // adds and takes away a block or two.
+        place(first, last) {
+            const [oldFirst, oldLast] = this.shown;
+            for (let i = oldFirst; i <= oldLast; i += 1) if (i < first || i > last) this.blocks[i].remove();
+            const made = (from, to) => {
+                const fragment = document.createDocumentFragment();
+                for (let i = from; i <= to; i += 1) fragment.append(this.block(i));
+                return fragment;
+            };
+            if (oldLast < first || oldFirst > last) this.ui.dialogue.append(made(first, last));
+            else {
+                if (first < oldFirst) this.blocks[oldFirst].before(made(first, oldFirst - 1));
+                if (last > oldLast) this.ui.dialogue.append(made(oldLast + 1, last));
+            }
+            this.shown = [first, last];
         }
 
         show(index) {
             if (index === this.current) return;
             const step = this.steps[index];
-            this.block(index);
             const first = Math.max(0, index - this.reach);
-            const [oldFirst, oldLast] = this.shown;
-            for (let i = oldFirst; i <= oldLast; i += 1) if (i < first || i > index) this.blocks[i].hidden = true;
-            for (let i = first; i <= index; i += 1) if (i < oldFirst || i > oldLast) this.blocks[i].hidden = false;
-            this.shown = [first, index];
+            this.place(first, index);
             this.earlier.hidden = first === 0;
             this.earlier.textContent = `⋯ the dialogue of steps 0 to ${first - 1}: show it`;
             if (this.current >= 0) this.blocks[this.current].classList.remove("current");

@@ -161,20 +161,20 @@ window.Switchsim = window.Switchsim || {};
     }
 
     class TextFit {
-        constructor(viz) {
-            this.viz = viz;
+        constructor(graphviz) {
+            this.graphviz = graphviz;  // S.graphviz()'s: its drawings are promises
             this.widths = new Map();  // a character: Graphviz's widths at size 1, [plain, bold]
             this.context = document.createElement("canvas").getContext("2d");
         }
 
         // Learns Graphviz's widths of the characters it does not know yet, in one table of
         // a cell each, plain and bold: "I c I" less "I I", so that a blank is kept.
-        learn(characters) {
+        async learn(characters) {
             const unknown = [...new Set(characters)].filter((c) => !this.widths.has(c));
             if (unknown.length === 0) return;
             const row = (open, close) => ["", ...unknown].map((c) =>
                 `<TD>${open}I${c ? `&#${c.codePointAt(0)};` : ""}I${close}</TD>`).join("");
-            const graph = this.viz.renderJSON("digraph { a [shape=plaintext, fontname=\"Helvetica\", " +
+            const graph = await this.graphviz.renderJSON("digraph { a [shape=plaintext, fontname=\"Helvetica\", " +
                 `fontsize=100, label=<<TABLE><TR>${row("", "")}</TR><TR>${row("<B>", "</B>")}</TR></TABLE>>] }`);
             const drawn = graph.objects[0]._ldraw_.filter((op) => op.op === "T").map((op) => op.width / 100);
             const bold = unknown.length + 1;
@@ -184,11 +184,12 @@ window.Switchsim = window.Switchsim || {};
 
         // The SVG with each Helvetica text that the browser draws wider than Graphviz's
         // room for it made smaller to fit; where Graphviz placed it is kept.
-        fit(svg) {
+        async fit(svg) {
             const texts = [...svg.matchAll(SVG_TEXT)].filter((found) => found[0].includes(HELVETICA));
             try {
-                this.learn(texts.flatMap((found) => [...unescapeXml(found[4])]));
-            } catch {
+                await this.learn(texts.flatMap((found) => [...unescapeXml(found[4])]));
+            } catch (error) {
+                if (error instanceof S.Stopped) throw error;  // the drawing itself is stopped
                 return svg;  // drawn as Graphviz made it: a word may run long, none is lost
             }
             return svg.replace(SVG_TEXT, (whole, head, size, rest, body, close) => {

@@ -1,41 +1,8 @@
 // What both modes show: the dialogue pane, the step controls (list, buttons, slider) and
-// the picture pane, which draws a step's graph with Graphviz only when it is shown.
+// the picture pane, which has a step's graph drawn (drawing.js) only when it is shown.
 "use strict";
 
 (function (S) {
-    // Graphviz, loaded once on first need: the global Viz if a script already defined it,
-    // else the film's packed copy, else graphviz.js beside the page.
-    let graphviz = null;
-
-    function loadScript(src) {
-        return new Promise((resolve, reject) => {
-            const script = document.createElement("script");
-            script.src = src;
-            script.onload = () => resolve();
-            script.onerror = () => reject(new Error(`cannot load ${src}`));
-            document.head.append(script);
-        });
-    }
-
-    async function loadGraphviz() {
-        if (!window.Viz) {
-            const packed = document.getElementById("switchsim-graphviz");
-            if (packed) {
-                const bytes = await S.unpack(packed);
-                const url = URL.createObjectURL(new Blob([bytes], {type: "text/javascript"}));
-                await loadScript(url);
-                URL.revokeObjectURL(url);
-            } else await loadScript("graphviz.js");
-        }
-        if (!window.Viz) throw new Error("Graphviz did not start");
-        return window.Viz.instance();
-    }
-
-    S.graphviz = function () {
-        if (!graphviz) graphviz = loadGraphviz();
-        return graphviz;
-    };
-
     function element(tag, className, text) {
         const made = document.createElement(tag);
         if (className) made.className = className;
@@ -76,6 +43,16 @@
             return this.block;
         }
 
+        // A block of `pieces` ([typed, text], ...), not yet in the pane.
+        blockOf(pieces) {
+            const block = element("span", "step-dialogue");
+            for (const [typed, text] of pieces) {
+                if (typed) this.typed(text, block);
+                else this.text(text, block);
+            }
+            return block;
+        }
+
         nearBottom() {
             const pane = this.pane;
             return pane.scrollHeight - pane.scrollTop - pane.clientHeight < 40;
@@ -102,13 +79,22 @@
         }
     }
 
+    // The list of steps holds rows for the steps in view and this many more each way, the
+    // space of the others kept by its padding: stepping or scrolling touches a row or two,
+    // a jump makes a few hundred, however long the session.
+    const ROWS_AROUND = 100;
+
     // The steps: a list to click, previous and next buttons, a slider and a counter. It only
     // says which step is wanted (onSelect); the mode decides what showing it means.
     class StepControls {
         constructor(parts, onSelect) {
             this.parts = parts;      // {list, previous, next, slider, counter}
             this.onSelect = onSelect;
-            this.items = [];
+            this.steps = [];
+            this.rows = new Map();   // step index -> its row, for the rows made
+            this.first = 0;          // the rows made, first and last
+            this.last = -1;
+            this.rowHeight = 0;      // in pixels, measured from a row
             this.current = -1;
             parts.previous.addEventListener("click", () => this.select(this.current - 1));
             parts.next.addEventListener("click", () => this.select(this.current + 1));
@@ -117,30 +103,110 @@
                 const item = event.target.closest("button[data-step]");
                 if (item) this.select(Number(item.dataset.step));
             });
+            let queued = false;
+            const later = () => {
+                if (queued) return;
+                queued = true;
+                requestAnimationFrame(() => {
+                    queued = false;
+                    this.rowHeight = 0;  // the font may have changed with the window
+                    this.render();
+                });
+            };
+            parts.list.addEventListener("scroll", later);
+            // Seen again after presentation, or resized with the window.
+            new ResizeObserver(later).observe(parts.list);
             this.update();
         }
 
         get count() {
-            return this.items.length;
+            return this.steps.length;
         }
 
         add(steps) {
-            const fragment = document.createDocumentFragment();
-            for (const step of steps) {
-                const item = element("li");
-                const button = element("button");
-                button.type = "button";
-                button.dataset.step = String(this.items.length);
-                const name = S.visible(step.name) || "step";
-                button.append(element("span", "step-number", String(step.number)),
-                    element("span", "step-name", name));
-                button.title = `step ${step.number}: ${name}`;
-                item.append(button);
-                fragment.append(item);
-                this.items.push(button);
-            }
-            this.parts.list.append(fragment);
+            for (const step of steps) this.steps.push(step);
+            for (const row of this.rows.values()) row.setAttribute("aria-setsize", String(this.count));
+            this.render();
             this.update();
+        }
+
+        row(index) {
+            const step = this.steps[index];
+            const item = element("li");
+            item.setAttribute("aria-setsize", String(this.count));
+            item.setAttribute("aria-posinset", String(index + 1));
+            const button = element("button");
+            button.type = "button";
+            button.dataset.step = String(index);
+            const name = S.visible(step.name) || "step";
+            button.append(element("span", "step-number", String(step.number)),
+                element("span", "step-name", name));
+            button.title = `step ${step.number}: ${name}`;
+            if (index === this.current) button.setAttribute("aria-current", "step");
+            item.append(button);
+            return item;
+        }
+
+        // Makes the rows in view and ROWS_AROUND more each way, unless those made already
+        // reach half as far past the view; with the list out of sight, around the current step.
+        render() {
+            const list = this.parts.list;
+            const count = this.count;
+            const height = this.rowHeight || 20;
+            const view = list.clientHeight;
+            let from = Math.max(0, this.current);
+            let to = from;
+            if (view > 0) {
+                from = Math.floor(list.scrollTop / height);
+                to = Math.ceil((list.scrollTop + view) / height);
+            }
+            from = Math.max(0, Math.min(count - 1, from));
+            to = Math.max(0, Math.min(count - 1, to));
+            const reach = ROWS_AROUND / 2;
+            const covered = this.first <= this.last && this.last < count &&
+                (this.first === 0 || this.first <= from - reach) &&
+                (this.last === count - 1 || this.last >= to + reach);
+            if (!covered && count > 0) this.make(Math.max(0, from - ROWS_AROUND), Math.min(count - 1, to + ROWS_AROUND));
+            if (!this.rowHeight && this.rows.size > 0) {
+                const measured = parseFloat(getComputedStyle(this.rows.values().next().value).height);
+                if (measured > 0) {
+                    this.rowHeight = measured;
+                    if (measured !== height) {
+                        this.render();
+                        return;
+                    }
+                }
+            }
+            list.style.paddingTop = `${this.first * height}px`;
+            list.style.paddingBottom = `${Math.max(0, count - 1 - this.last) * height}px`;
+        }
+
+        // The list holds the rows of steps first to last, in order, and no others.
+        make(first, last) {
+            const list = this.parts.list;
+            for (const [index, row] of this.rows) {
+                if (index < first || index > last) {
+                    row.remove();
+                    this.rows.delete(index);
+                }
+            }
+            const made = (from, to) => {
+                const fragment = document.createDocumentFragment();
+                for (let index = from; index <= to; index += 1) {
+                    const row = this.row(index);
+                    this.rows.set(index, row);
+                    fragment.append(row);
+                }
+                return fragment;
+            };
+            if (this.last < first || this.first > last || this.rows.size === 0) {
+                list.replaceChildren(made(first, last));
+            } else {
+                if (first < this.first) list.prepend(made(first, this.first - 1));
+                if (last > this.last) list.append(made(this.last + 1, last));
+            }
+            this.first = first;
+            this.last = last;
         }
 
         select(index) {
@@ -149,21 +215,22 @@
             if (wanted !== this.current) this.onSelect(wanted);
         }
 
-        // Marks `index` as the shown step (called by the mode once it shows it).
+        // Marks `index` as the shown step (called by the mode once it shows it), scrolled
+        // into the list's view.
         mark(index) {
-            const old = this.items[this.current];
-            if (old) old.removeAttribute("aria-current");
+            const old = this.rows.get(this.current);
+            if (old) old.firstChild.removeAttribute("aria-current");
             this.current = index;
-            const item = this.items[index];
-            if (item) {
-                item.setAttribute("aria-current", "step");
-                const list = this.parts.list;
-                const box = list.getBoundingClientRect();
-                const at = item.getBoundingClientRect();
-                if (at.top < box.top || at.bottom > box.top + list.clientHeight) {
-                    list.scrollTop += at.top - box.top - (list.clientHeight - at.height) / 2;
-                }
+            const list = this.parts.list;
+            const height = this.rowHeight || 20;
+            const view = list.clientHeight;
+            const top = index * height;
+            if (view > 0 && (top < list.scrollTop || top + height > list.scrollTop + view)) {
+                list.scrollTop = top - (view - height) / 2;
             }
+            this.render();
+            const row = this.rows.get(index);
+            if (row) row.firstChild.setAttribute("aria-current", "step");
             this.update();
         }
 
@@ -218,6 +285,10 @@
         return target && (target.tagName === "INPUT" || target.tagName === "TEXTAREA");
     }
 
+    // A drawing under way is given up for a newer step after this long: every picture the
+    // programs make is drawn by then, and a stopped worker takes as long to replace.
+    const GIVE_UP_MS = 400;
+
     // The picture of a step as an image of the SVG that Graphviz makes. Drawing waits a
     // moment, so that holding → draws only where it stops; the last few pictures are kept.
     // The picture fits the pane's width until the user zooms; a chosen zoom stays for the
@@ -237,6 +308,8 @@
             this.readable = 1;       // the scale that makes the shown picture's labels READABLE
             this.presenting = false;
             this.textFit = null;     // made with Graphviz, at the first picture
+            this.graphviz = null;    // once started
+            this.drawing = null;     // {step} while one is drawn
             parts.zoomIn.addEventListener("click", () => this.zoomIn());
             parts.zoomOut.addEventListener("click", () => this.zoomOut());
             parts.fit.addEventListener("click", () => this.fit());
@@ -276,6 +349,8 @@
                 this.image(drawn, step);
                 return;
             }
+            // A drawing of another step that is taking long is given up for this one.
+            if (this.drawing && this.drawing.step !== step && this.graphviz) this.graphviz.abandon(GIVE_UP_MS);
             if (!this.pane.querySelector("img")) this.message("drawing…", "waiting");
             else this.pane.classList.add("stale");
             if (!this.scheduled) {
@@ -284,33 +359,53 @@
             }
         }
 
+        // Draws the wanted step, one drawing at a time: when one ends, the step wanted then.
         async draw() {
             this.scheduled = false;
-            const step = this.wanted;
-            let viz;
-            try {
-                viz = await S.graphviz();
-            } catch (error) {
-                this.message("Pictures are unavailable: Graphviz could not be started " +
-                    `(${error.message || error}). The dialogue goes on without them.`, "error");
-                return;
+            if (this.drawing) return;
+            while (this.wanted && !this.cache.has(this.wanted.number)) {
+                const step = this.wanted;
+                this.drawing = {step};
+                const drawn = await this.make(step);
+                this.drawing = null;
+                if (!drawn) continue;  // given up for a newer step
+                if (drawn.unavailable) {
+                    this.message("Pictures are unavailable: Graphviz could not be started " +
+                        `(${drawn.unavailable}). The dialogue goes on without them.`, "error");
+                    return;
+                }
+                this.keep(step.number, drawn);
+                if (step === this.wanted) this.image(drawn, step);
             }
-            if (step !== this.wanted) return;  // a newer step's draw is on its way
-            if (this.cache.has(step.number)) return;  // shown from the cache meanwhile
-            let drawn;
+        }
+
+        // The picture of `step`: {url, readable}, or {note, className} saying why there is
+        // none, or {unavailable} without Graphviz, or null when given up for another step.
+        async make(step) {
             try {
-                this.textFit = this.textFit || new S.TextFit(viz);
-                const svg = this.textFit.fit(S.xmlSafe(viz.renderString(step.dot, {format: "svg"})));
-                drawn = {
-                    url: URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"})),
-                    readable: readableScale(svg),
-                };
+                this.graphviz = await S.graphviz();
             } catch (error) {
-                this.message(`Graphviz cannot draw step ${step.number}: ${error.message || error}`, "error");
-                return;
+                return {unavailable: error.message || String(error)};
             }
-            this.keep(step.number, drawn);
-            this.image(drawn, step);
+            this.textFit = this.textFit || new S.TextFit(this.graphviz);
+            let svg;
+            try {
+                svg = await this.textFit.fit(S.xmlSafe(await this.graphviz.renderString(step.dot)));
+            } catch (error) {
+                if (error instanceof S.Abandoned) return null;
+                if (error instanceof S.Unavailable) return {unavailable: error.message};
+                if (error instanceof S.TooLong) {
+                    return {note: `Step ${step.number}'s picture took too long to draw: Graphviz was stopped ` +
+                        `after ${S.TIME_LIMIT_MS / 1000} seconds. The other steps are drawn as usual.`, className: "error"};
+                }
+                return {note: `Graphviz cannot draw step ${step.number}: ${error.message || error}`, className: "error"};
+            }
+            try {
+                svg = S.cleanSvg(svg);
+            } catch (error) {
+                return {note: `The picture of step ${step.number} cannot be shown: ${error.message}`, className: "error"};
+            }
+            return {url: URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"})), readable: readableScale(svg)};
         }
 
         keep(number, drawn) {
@@ -318,7 +413,7 @@
             if (this.cache.size > 12) {
                 const [oldest, old] = this.cache.entries().next().value;
                 this.cache.delete(oldest);
-                URL.revokeObjectURL(old.url);
+                if (old.url) URL.revokeObjectURL(old.url);
             }
         }
 
@@ -326,6 +421,10 @@
             // The most recently shown goes to the end of the cache's order.
             this.cache.delete(step.number);
             this.cache.set(step.number, drawn);
+            if (drawn.note) {
+                this.message(drawn.note, drawn.className);
+                return;
+            }
             const url = drawn.url;
             this.readable = drawn.readable;
             let img = this.pane.querySelector("img");
@@ -355,7 +454,7 @@
         }
 
         clear(text) {
-            for (const drawn of this.cache.values()) URL.revokeObjectURL(drawn.url);
+            for (const drawn of this.cache.values()) if (drawn.url) URL.revokeObjectURL(drawn.url);
             this.cache.clear();
             this.wanted = null;
             this.caption.textContent = "";
