@@ -11,6 +11,9 @@
 // made it and holds no more than MAX_STEPS of them in fixed arrays; the checks
 // compare the structures with it in place, entry by entry. The replay ends
 // with a dispatch and a check of whatever was queued after the last one.
+// Before each dispatch the input queues' print, and after it the prints of
+// the output queues, the list, the tree and the stack, are checked against
+// the text the model gives.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,13 +164,71 @@ void check_tree(const TreeEntry* root, const Model& model, std::vector<const Tre
     check(key == KEY_COUNT);
 }
 
+// The prints, as the model gives them: one line an entry of the list, the
+// stack, the tree (greatest key first) or a queue; each structure's own
+// header, or its text when it is empty.
+void add_entry(std::string& out, const Model& model, std::uint8_t r, std::string_view between) {
+    out.append("\tSelezione=").append(std::to_string(KEYS[model.key[r]])).append(between);
+    out.append(request_texts()[r]).append(" \n");
+}
+
+template <class Iterator>
+void add_entries(std::string& out, const Model& model, Iterator first, Iterator end,
+                 std::string_view header, std::string_view empty_text) {
+    out.append(first == end ? empty_text : header);
+    for (; first != end; ++first) add_entry(out, model, *first, "\tDati=");
+}
+
+void add_tree(std::string& out, const Model& model) {
+    std::size_t key = KEY_COUNT;
+    while (key > 0 && model.tree[key - 1] == Model::NONE) --key;
+    out.append(key == 0 ? "ERRORE ALBERO VUOTO\n" : "ALBERO :\n");
+    for (; key > 0; --key) {
+        if (model.tree[key - 1] == Model::NONE) continue;
+        add_entry(out, model, static_cast<std::uint8_t>(model.tree[key - 1]), " \tDati =");
+    }
+}
+
+void add_queues(std::string& out, const Model& model, const Requests (&queues)[QUEUE_COUNT],
+                bool waiting) {
+    for (int i = 0; i < QUEUE_COUNT; ++i) {
+        if (queues[i].empty()) continue;
+        out.append("\nCoda Num : ").append(std::to_string(i)).append("\n");
+        for (const std::uint8_t r : std::span(queues[i].begin(), queues[i].finish())) {
+            out.append("Selezione=").append(std::to_string(KEYS[model.key[r]]));
+            out.append(waiting ? " \tDati=" : "\tDati=").append(request_texts()[r]);
+            if (waiting)
+                out.append(" \tDestinazione=").append(std::to_string(model.destinazione[r]));
+            out.append(" \n");
+        }
+    }
+}
+
 struct Replay {
     DispatchState<TreeSide> tree_state;
     DispatchState<StackSide> stack_state;
     Model model;
     std::vector<const TreeEntry*> pending;
+    std::string printed, expected;
+    common::Console console{"", [this](std::string_view piece) { printed.append(piece); }};
+
+    // Both programs' prints of `show` against `expected`, which it empties.
+    template <class Show>
+    void check_print(const Show& show) {
+        show(tree_state);
+        console.flush();
+        check(printed == expected);
+        printed.clear();
+        show(stack_state);
+        console.flush();
+        check(printed == expected);
+        printed.clear();
+        expected.clear();
+    }
 
     void dispatch_and_check() {
+        add_queues(expected, model, model.in_queues, true);
+        check_print([&](const auto& state) { show_in_queues(console, state.in_queues); });
         dispatch_all(tree_state);
         dispatch_all(stack_state);
         model.dispatch();
@@ -176,6 +238,22 @@ struct Replay {
         check_chain(stack_state.side.stack.head(), model,
                     std::make_reverse_iterator(model.stack.finish()),
                     std::make_reverse_iterator(model.stack.begin()));
+
+        add_queues(expected, model, model.out_queues, false);
+        check_print([&](const auto& state) { show_out_queues(console, state.out_queues); });
+        add_entries(expected, model, model.list.begin(), model.list.finish(), "LISTA :\n",
+                    "ERRORE LISTA VUOTA\n");
+        check_print([&](const auto& state) { show_list(console, state.list); });
+        add_tree(expected, model);
+        tree_state.side.show(console);
+        add_entries(expected, model, std::make_reverse_iterator(model.stack.finish()),
+                    std::make_reverse_iterator(model.stack.begin()), "PILA :\n",
+                    "ERRORE PILA VUOTA\n");
+        stack_state.side.show(console);
+        console.flush();
+        check(printed == expected);
+        printed.clear();
+        expected.clear();
     }
 };
 

@@ -289,20 +289,9 @@ struct Context {
     std::abort();
 }
 
-// strcmp's order: unsigned bytes, a prefix before every longer word.
-int compare_bytes(std::string_view a, std::string_view b) {
-    const std::size_t common_size = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common_size; ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 int compare_fields(const Picture& picture, const PictureField& a, const PictureField& b) {
     if (a.numeric && b.numeric) return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-    return compare_bytes(picture.value(a), picture.value(b));
+    return byte_order(picture.value(a), picture.value(b));
 }
 
 // The key field of `node`, which an ordered structure's records all have.
@@ -320,17 +309,7 @@ std::string describe(const Picture& picture, const PictureNode& node, std::size_
     if (node.field_count == 0) return text;
     const PictureField& shown = picture.fields(node)[node.key_field >= 0 ? node.key_field : 0];
     text.append(" (").append(picture.label(shown)).append("=");
-    // A typed word may hold any byte but a blank: all but printable ASCII as \xNN,
-    // so that the message stays one line.
-    for (const unsigned char c : picture.value(shown)) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            text.push_back(static_cast<char>(c));
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            text.append(escaped);
-        }
-    }
+    text.append(one_line(picture.value(shown)));
     return text.append(")");
 }
 

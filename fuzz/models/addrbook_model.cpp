@@ -1,6 +1,7 @@
 // addrbook as a model: the book in surname order, a new person after every
 // one of an equal or smaller surname; a deletion takes, and a look-up prints,
-// the first person in book order with both the surname and the name typed.
+// the first person in book order with both the surname and the name typed;
+// the prints of the whole book, first to last and last to first.
 #include <algorithm>
 #include <string>
 
@@ -39,6 +40,7 @@ class AddrbookModel final : public Model {
             }
             if (seen.step.choice == 3) look_up(seen, found == book().end() ? nullptr : &*found);
         }
+        if (seen.step.choice == 4 || seen.step.choice == 5) print(seen, seen.step.choice == 5);
         return true;
     }
 
@@ -52,28 +54,36 @@ class AddrbookModel final : public Model {
         person[INDIRIZZO] = tokens.word(WORD).value();
         person[PROFESSIONE] = tokens.word(WORD).value();
         person[TEL_FIELD] = tokens.word(TEL).value();
-        // std::string orders bytes as unsigned, as strcmp does.
         const auto at = std::upper_bound(
             book().begin(), book().end(), person[COGNOME],
-            [](const std::string& key, const Row& row) { return key < row[COGNOME]; });
+            [](const std::string& key, const Row& row) { return bytes_before(key, row[COGNOME]); });
         insert(0, static_cast<std::size_t>(at - book().begin()), std::move(person));
     }
 
-    // The look-up prints the person's line, or the text of a name not there.
-    void look_up(const StepSeen& seen, const Row* person) {
-        std::string expected(NOT_FOUND);
-        if (person != nullptr) {
-            expected = (*person)[COGNOME] + " " + (*person)[NOME] + " " + (*person)[INDIRIZZO] +
-                       " " + (*person)[PROFESSIONE] + " " + (*person)[TEL_FIELD] + "\n";
-        }
-        if (!seen.output.ends_with(expected)) {
-            model_fail("addrbook", seen.step,
-                       "the look-up did not end by printing " + shown_line(expected));
-        }
+    static void add_line(Printed& printed, const Row& person) {
+        printed.text(person[COGNOME]).text(" ").text(person[NOME]).text(" ");
+        printed.text(person[INDIRIZZO]).text(" ").text(person[PROFESSIONE]).text(" ");
+        printed.text(person[TEL_FIELD]).text("\n");
     }
 
-    static std::string shown_line(const std::string& line) {
-        return line.ends_with('\n') ? line.substr(0, line.size() - 1) : line;
+    // The look-up prints the person's line, or the text of a name not there.
+    void look_up(const StepSeen& seen, const Row* person) const {
+        Printed printed;
+        if (person != nullptr) {
+            add_line(printed, *person);
+        } else {
+            printed.text(NOT_FOUND);
+        }
+        expect_printed("addrbook", seen, printed);
+    }
+
+    // Choices 4 and 5: every person, in book order or the reverse.
+    void print(const StepSeen& seen, bool descending) const {
+        Printed printed;
+        if (book().empty()) printed.text("errore lista vuota \n");
+        for (std::size_t i = 0; i < book().size(); ++i)
+            add_line(printed, book()[descending ? book().size() - 1 - i : i]);
+        expect_printed("addrbook", seen, printed);
     }
 };
 

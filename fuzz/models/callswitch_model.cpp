@@ -1,7 +1,8 @@
 // callswitch as a model: five subscribers typed at start-up, the IN queue, and
 // the routing that sends a free subscriber's set-up to the OUT queue its own
 // number's first two characters choose, and charges a busy subscriber's
-// release by the letter of its call's queue.
+// release by the letter of its call's queue; the prints of the table and the
+// queues.
 #include <array>
 #include <string>
 
@@ -42,6 +43,9 @@ class CallswitchModel final : public Model {
                     std::string destinazione = tokens.word(12).value();
                     append(1, {std::move(sorgente), std::move(destinazione), decimal(type)});
                 }
+                if (seen.step.choice == 1) show_table(seen);
+                if (seen.step.choice == 4) show_queue(seen);
+                if (seen.step.choice == 5) show_out_queues(seen);
                 if (seen.step.choice == 3) {
                     while (!in_queue().empty()) {
                         route(in_queue().front());
@@ -56,8 +60,55 @@ class CallswitchModel final : public Model {
         return true;
     }
 
+    bool wants_output() const override { return true; }
+
   private:
     std::deque<Row>& table() { return rows(0); }
+
+    // `text` right-aligned in `width` columns, as %*s and %*d print it.
+    static std::string right_aligned(const std::string& text, std::size_t width) {
+        return std::string(width - std::min(width, text.size()), ' ') + text;
+    }
+
+    // Choice 1: each subscriber's number, units, state and the time stamp's
+    // text (24 characters and its newline) of its call.
+    void show_table(const StepSeen& seen) const {
+        Printed printed;
+        printed.text("\n");
+        for (const Row& subscriber : rows_seen(0)) {
+            printed.text(" sorgente: ").text(right_aligned(subscriber[NUMBER], 7));
+            printed.text(", conteggio:").text(right_aligned(subscriber[UNITS_FIELD], 3));
+            printed.text(", type: ").text(subscriber[TYPE]).text(",\t data: ").any(24).text("\n");
+        }
+        expect_printed("callswitch", seen, printed);
+    }
+
+    static void add_requests(Printed& printed, const std::deque<Row>& requests) {
+        for (const Row& request : requests) {
+            printed.text("\tSorgente=").text(request[SORGENTE]);
+            printed.text(" \tDestinazione=").text(request[DESTINAZIONE]);
+            printed.text(" \tType=").text(request[REQUEST_TYPE]).text("\n");
+        }
+    }
+
+    // Choice 4: the IN queue, or nothing when it is empty.
+    void show_queue(const StepSeen& seen) const {
+        Printed printed;
+        if (!rows_seen(1).empty()) printed.text("\nCoda IN : \n");
+        add_requests(printed, rows_seen(1));
+        expect_printed("callswitch", seen, printed);
+    }
+
+    // Choice 5: each OUT queue that holds requests, under its letter.
+    void show_out_queues(const StepSeen& seen) const {
+        Printed printed;
+        for (int q = 0; q < OUT_QUEUES; ++q) {
+            if (rows_seen(2 + q).empty()) continue;
+            printed.text("\nCoda  : ").text(std::string(1, static_cast<char>('A' + q))).text(" ");
+            add_requests(printed, rows_seen(2 + q));
+        }
+        expect_printed("callswitch", seen, printed);
+    }
     std::deque<Row>& in_queue() { return rows(1); }
 
     void route(const Row& request) {

@@ -1,5 +1,6 @@
 // The models' shared parts: the tokens read as the prompts read them, and the
-// comparison of a model's structures with a step's picture.
+// comparison of a model's structures with a step's picture and of its
+// prints with what the step printed.
 #include "model_check.h"
 
 #include <cstdio>
@@ -62,6 +63,71 @@ void model_fail(std::string_view program, const common::Step& step, const std::s
                  what.c_str());
     std::fflush(stderr);
     std::abort();
+}
+
+std::string one_line(std::string_view bytes) {
+    std::string text;
+    for (const unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            text.push_back(static_cast<char>(c));
+        } else {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", c);
+            text.append(code);
+        }
+    }
+    return text;
+}
+
+bool Printed::matches(std::string_view shown) const {
+    if (shown.size() != text_.size()) return false;
+    std::size_t at = 0;
+    for (const Wild& wild : wild_) {
+        if (shown.substr(at, wild.at - at) != std::string_view(text_).substr(at, wild.at - at))
+            return false;
+        if (shown.substr(wild.at, wild.width).find('\n') != std::string_view::npos) return false;
+        at = wild.at + wild.width;
+    }
+    return shown.substr(at) == std::string_view(text_).substr(at);
+}
+
+namespace {
+
+// Up to 60 bytes of `bytes` around `at`, on one line.
+std::string excerpt(std::string_view bytes, std::size_t at) {
+    const std::size_t from = at > 30 ? at - 30 : 0;
+    return "\"" + one_line(bytes.substr(from, 60)) + "\"";
+}
+
+}  // namespace
+
+std::string Printed::describe(std::size_t at) const {
+    return excerpt(text_, at);
+}
+
+void expect_printed(std::string_view program, const StepSeen& seen, const Printed& expected) {
+    const std::string_view output = seen.output;
+    // Where the print must begin: right after the last token read and its newline.
+    std::size_t start = std::string_view::npos;
+    if (!seen.tokens.empty()) {
+        const std::string last = std::string(seen.tokens.back()) + "\n";
+        const std::size_t end = output.size() - std::min(output.size(), expected.size());
+        if (output.substr(0, end).ends_with(last)) start = end;
+    }
+    if (start != std::string_view::npos && expected.matches(output.substr(start))) return;
+    // What was printed after the last token, and the first byte where it parts from the model.
+    std::string_view shown = output;
+    if (!seen.tokens.empty()) {
+        const std::string last = std::string(seen.tokens.back()) + "\n";
+        const std::size_t found = output.rfind(last);
+        if (found != std::string_view::npos) shown = output.substr(found + last.size());
+    }
+    std::size_t at = 0;
+    while (at < shown.size() && at < expected.size() && expected.matches_byte(at, shown[at])) ++at;
+    model_fail(program, seen.step,
+               "the print reads " + excerpt(shown, at) + " where the model has " +
+                   expected.describe(at) + " (byte " + std::to_string(at) + " of " +
+                   std::to_string(expected.size()) + ")");
 }
 
 namespace {

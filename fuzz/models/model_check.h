@@ -159,6 +159,23 @@ std::optional<std::int32_t> parse_number(std::string_view token);
 // The number as %lld prints it.
 std::string decimal(std::int64_t value);
 
+// Words in strcmp's order, three-way: byte by byte, each byte unsigned, the
+// first that differs deciding, a word before every longer word it begins.
+// The checks' own, so that an order reversed in the programs' structures is
+// not reversed here too.
+inline int byte_order(std::string_view a, std::string_view b) {
+    const std::size_t common_size = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common_size; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+inline bool bytes_before(std::string_view a, std::string_view b) {
+    return byte_order(a, b) < 0;
+}
+
 // Compares every structure of the picture with what the model expects: a
 // group the model does not name must be empty, and so must one the picture
 // lacks. A group drawn with its keys alone (`every_field` false and the group
@@ -170,6 +187,56 @@ void compare(const Model& model, const common::Picture& picture, const common::S
 // Aborts with one line naming the program, the step and what is wrong.
 [[noreturn]] void model_fail(std::string_view program, const common::Step& step,
                              const std::string& what);
+
+// `bytes` for a message on one line: a typed word may hold any byte but a
+// blank, so every byte but printable ASCII is written as \xNN.
+std::string one_line(std::string_view bytes);
+
+// What a print must show, written from the model's records: literal bytes,
+// and stretches of a fixed width that match any bytes but a newline (a time
+// stamp the model does not follow).
+class Printed {
+  public:
+    Printed& text(std::string_view bytes) {
+        text_.append(bytes);
+        return *this;
+    }
+    Printed& number(std::int64_t value) { return text(decimal(value)); }
+    Printed& any(std::size_t width) {
+        wild_.push_back({text_.size(), width});
+        text_.append(width, '?');
+        return *this;
+    }
+    std::size_t size() const { return text_.size(); }
+    void clear() {
+        text_.clear();
+        wild_.clear();
+    }
+    // Whether `shown` is exactly this print.
+    bool matches(std::string_view shown) const;
+    // Whether byte `at` of this print may be `c`.
+    bool matches_byte(std::size_t at, char c) const {
+        for (const Wild& wild : wild_) {
+            if (at >= wild.at && at < wild.at + wild.width) return c != '\n';
+        }
+        return text_[at] == c;
+    }
+    // Up to 60 bytes of this print around byte `at`, on one line (every byte
+    // but printable ASCII as \xNN), for a message.
+    std::string describe(std::size_t at) const;
+
+  private:
+    struct Wild {
+        std::size_t at, width;
+    };
+    std::string text_;
+    std::vector<Wild> wild_;
+};
+
+// The step must end by printing exactly `expected` after the last token it
+// read (a print command's choice, or the list number it asks for): nothing
+// more, nothing less, nothing else.
+void expect_printed(std::string_view program, const StepSeen& seen, const Printed& expected);
 
 }  // namespace fuzz
 

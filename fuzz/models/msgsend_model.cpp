@@ -1,7 +1,7 @@
 // msgsend as a model: the routing table typed at start-up, three input queues
 // of messages, and the sending that gives each message the destination its
 // source's row holds for the queue it waited in, prints it, counts it for the
-// row and forgets it.
+// row and forgets it; the prints of the table and of the queues.
 #include <string>
 
 #include "model_check.h"
@@ -39,7 +39,9 @@ class MsgsendModel final : public Model {
                 break;
             case common::Step::CHOICE:
                 tokens.skip_menu(4);
+                if (seen.step.choice == 1) show_table(seen);
                 if (seen.step.choice == 2) queue(tokens);
+                if (seen.step.choice == 4) show_queues(seen);
                 if (seen.step.choice == 3) send(seen);
                 break;
             case common::Step::END:
@@ -54,6 +56,33 @@ class MsgsendModel final : public Model {
     std::deque<Row>& table() { return rows(TABLE); }
     const Row& table_row(int r) const { return rows_seen(TABLE)[r]; }
     std::deque<Row>& queue(int q) { return rows(q); }
+
+    // Choice 1: both rows, each with its count and its three destinations.
+    void show_table(const StepSeen& seen) const {
+        Printed printed;
+        for (const Row& row : rows_seen(TABLE)) {
+            printed.text("\n sorgente ").text(row[NUMBER]).text(": ").text(row[SOURCE]);
+            printed.text("\t conteggio : ").text(row[COUNT]).text("\n destinazioni: ");
+            for (int q = 0; q < QUEUES; ++q)
+                printed.text("\t").number(q).text("-").text(row[DESTINATION_0 + q]).text(" ");
+        }
+        expect_printed("msgsend", seen, printed);
+    }
+
+    // Choice 4: each input queue that holds messages, under its number.
+    void show_queues(const StepSeen& seen) const {
+        Printed printed;
+        for (int q = 0; q < QUEUES; ++q) {
+            if (rows_seen(q).empty()) continue;
+            printed.text("\nCoda Num : ").number(q);
+            for (const Row& message : rows_seen(q)) {
+                printed.text("\tSorgente=").text(message[SORGENTE]);
+                printed.text(" \tDestinazione=").text(message[DESTINAZIONE]);
+                printed.text(" \tInfo=").text(message[INFO_FIELD]).text("\n");
+            }
+        }
+        expect_printed("msgsend", seen, printed);
+    }
 
     // Choice 2: a queue number (one out of range ends the command), a source
     // that a row of the table holds (asked again otherwise), a destination,

@@ -2,7 +2,8 @@
 // polling that takes one request a queue a pass, queue 1 first, and files it
 // after every record of an equal or smaller key: portpoll the request itself
 // into the list of its output port, by priority; codepoll a copy without its
-// origin into the one list, by product code.
+// origin into the one list, by product code. Choice 1 prints a list as it
+// must stand.
 #include <string>
 
 #include "model_check.h"
@@ -33,10 +34,13 @@ class PortpollModel final : public Model {
         Tokens tokens(seen.tokens);
         if (seen.step.kind != common::Step::CHOICE) return true;
         tokens.skip_menu(HIGHEST_CHOICE);
+        if (seen.step.choice == 1) show(seen, tokens);
         if (seen.step.choice == 2) enter(tokens);
         if (seen.step.choice == 3) poll();
         return true;
     }
+
+    bool wants_output() const override { return true; }
 
   private:
     static constexpr int QUEUES = 10;
@@ -53,6 +57,25 @@ class PortpollModel final : public Model {
             tokens.number_except([](std::int32_t p) { return p < 0 || p >= PORTS; }).value();
         const std::int32_t priority = tokens.number().value();
         append(number - 1, {decimal(priority), decimal(port), tokens.word(DATI).value()});
+    }
+
+    // Choice 1: a port's list (a number outside 0 to 9 ends the command).
+    void show(const StepSeen& seen, Tokens& tokens) const {
+        const std::int32_t port = tokens.number().value();
+        Printed printed;
+        if (port < 0 || port >= PORTS) {
+            printed.text(" numero errato");
+        } else if (rows_seen(QUEUES + port).empty()) {
+            printed.text("ERRORE LISTA VUOTA\n");
+        } else {
+            printed.text("n");
+            for (const Row& request : rows_seen(QUEUES + port)) {
+                printed.text("\tPriorita'=").text(request[PRIORITA]);
+                printed.text(" \tPorta di uscita =").text(request[PORTA]);
+                printed.text(" \tDati=").text(request[DATI_FIELD]).text("  \n");
+            }
+        }
+        expect_printed("portpoll", seen, printed);
     }
 
     void poll() {
@@ -85,10 +108,13 @@ class CodepollModel final : public Model {
         Tokens tokens(seen.tokens);
         if (seen.step.kind != common::Step::CHOICE) return true;
         tokens.skip_menu(HIGHEST_CHOICE);
+        if (seen.step.choice == 1) show(seen);
         if (seen.step.choice == 2) enter(tokens);
         if (seen.step.choice == 3) poll();
         return true;
     }
+
+    bool wants_output() const override { return true; }
 
   private:
     static constexpr int QUEUES = 3;
@@ -109,6 +135,20 @@ class CodepollModel final : public Model {
         request[INFO_FIELD] = tokens.word(INFO).value();
         request[PROVENIENZA_FIELD] = tokens.word(PROVENIENZA).value();
         append(number - 1, std::move(request));
+    }
+
+    // Choice 1: the list of copies.
+    void show(const StepSeen& seen) const {
+        Printed printed;
+        if (rows_seen(OUTPUT).empty())
+            printed.text("ERRORE LISTA VUOTA\n");
+        else
+            printed.text("n:\n");
+        for (const Row& entry : rows_seen(OUTPUT)) {
+            printed.text("\tCod=").text(entry[CODICE]).text(" \tProd=").text(entry[PRODOTTO_FIELD]);
+            printed.text(" \tInfo=").text(entry[INFO_FIELD]).text("  \n");
+        }
+        expect_printed("codepoll", seen, printed);
     }
 
     void poll() {

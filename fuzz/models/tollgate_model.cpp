@@ -2,7 +2,8 @@
 // barrier's booth queues, the shared list in plate order (an equal plate after
 // those already there), the exit queue, and the charge that takes each exit
 // request's first vehicle of the same plate off the list and prints a toll of
-// 70 per unit of the distance of the barrier typed at the exit.
+// 70 per unit of the distance of the barrier typed at the exit; the prints of
+// the barrier table and of the shared list.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -37,6 +38,7 @@ class TollgateModel final : public Model {
                 break;
             case common::Step::CHOICE:
                 tokens.skip_menu(6);
+                if (seen.step.choice == 1) show_table(seen);
                 if (seen.step.choice == 2) queue_at_booth(tokens);
                 if (seen.step.choice == 3) sort_booths();
                 if (seen.step.choice == 5) {
@@ -46,6 +48,7 @@ class TollgateModel final : public Model {
                             .value();
                     append(1, {std::move(plate), decimal(entry), ANY_VALUE});
                 }
+                if (seen.step.choice == 4) show_shared(seen);
                 if (seen.step.choice == 6) charge(seen);
                 break;
             case common::Step::END:
@@ -91,13 +94,37 @@ class TollgateModel final : public Model {
     void sort_booths() {
         for (const auto& [number, group] : booth_groups_) {
             for (Row& vehicle : rows(group)) {
-                const auto at = std::upper_bound(
-                    shared().begin(), shared().end(), vehicle[TARGA],
-                    [](const std::string& key, const Row& row) { return key < row[TARGA]; });
+                const auto at = std::upper_bound(shared().begin(), shared().end(), vehicle[TARGA],
+                                                 [](const std::string& key, const Row& row) {
+                                                     return bytes_before(key, row[TARGA]);
+                                                 });
                 shared().insert(at, std::move(vehicle));
             }
             rows(group).clear();
         }
+    }
+
+    // Choice 1: every barrier's distance, then the current barrier's booths.
+    void show_table(const StepSeen& seen) const {
+        Printed printed;
+        printed.text("\n casello \t distanza dall'attuale barriera \n");
+        for (int i = 0; i < BARRIERS; ++i)
+            printed.text("\t").number(i).text(" \t ").number(distance_[i]).text("\n ");
+        printed.text("\n numero di caselli nell'attuale barriera \xE8 ").number(booths_);
+        expect_printed("tollgate", seen, printed.text(" \n"));
+    }
+
+    // Choice 4: the shared list in its order, each vehicle with its entry time,
+    // a time stamp's text of 24 characters and its newline; nothing when empty.
+    void show_shared(const StepSeen& seen) const {
+        Printed printed;
+        const std::deque<Row>& vehicles = rows_seen(2);
+        if (!vehicles.empty()) printed.text("\n Lista Cond :\n");
+        for (const Row& vehicle : vehicles) {
+            printed.text("\tTarga=").text(vehicle[TARGA]).text(" \tIngresso =");
+            printed.text(vehicle[INGRESSO]).text(" \tTempo ingresso=").any(24).text("\n\n");
+        }
+        expect_printed("tollgate", seen, printed);
     }
 
     void charge(const StepSeen& seen) {
