@@ -10,14 +10,21 @@ a script.
 """
 
 import base64
+import fcntl
 import gzip
 import hashlib
 import os
 import re
+import resource
 import shutil
+import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import threading
+import time
 import unittest
 from pathlib import Path
 
@@ -110,9 +117,9 @@ def pictures_text(steps, program="tollgate"):
     return "\n".join(pictures_lines(steps, program)) + "\n"
 
 
-def run_film(*args, env=None, film=FILM):
+def run_film(*args, env=None, film=FILM, **how):
     return subprocess.run([str(film), *map(str, args)], capture_output=True, text=True,
-                          env=env, check=False, timeout=240)
+                          env=env, check=False, timeout=240, **how)
 
 
 # A page folder like web/'s, small enough to check the packing byte by byte: a
@@ -331,28 +338,45 @@ class AcceptedVariantsTest(Workspace):
 
 
 class BrokenFileTest(Workspace):
-    """A file that is cut, foreign or broken: one line naming where, status 2, and
-    the page at -o neither made nor touched."""
+    """A file that is foreign, broken, or cut before its first whole step: one line
+    naming where, status 2, and the page at -o neither made nor touched."""
 
     def cases(self):
+        """(name, lines or the text itself, fragments of the error line)"""
         lines = pictures_lines(tollgate_steps()[:4])  # steps 0 to 3, no end
+        whole = "\n".join(lines) + "\n"
         at = {line: number for number, line in enumerate(lines, start=1)}
-        graph1 = at['digraph "step 1" {']
+        graph0, graph1 = at['digraph "step 0" {'], at['digraph "step 1" {']
         step2 = next(n for n, line in enumerate(lines, start=1) if line.startswith("// step 2: "))
         plus0 = next(n for n, line in enumerate(lines, start=1) if line.startswith("//+"))
         tokens2 = step2 + 1
         dialogue2 = step2 + 2
         cut = lambda count: lines[:count]  # noqa: E731
         swap = lambda number, line: lines[:number - 1] + [line] + lines[number:]  # noqa: E731
+        # The last line of a file that ends inside a step (such files are filmed,
+        # CutFileTest) is the beginning of a line that may come there. A line
+        # feed after a line that could only have been cut, or a last line that
+        # begins no line its place may hold, is a broken file.
+        piece = lambda count, last: "\n".join(cut(count) + [last])  # noqa: E731
         return [
-            ("cut in a graph", cut(graph1 + 2), [f"line {graph1 + 2}:", "step 1 ends before its graph closes"]),
-            ("cut in a header", cut(step2 - 1) + ["// ste"], [f"line {step2}:", "step 2"]),
-            ("cut in a graph's first line", cut(step2) + ['digraph "st'], [f"line {step2 + 1}:", "step 2"]),
-            ("cut after a header", cut(step2), [f"line {step2}:", "step 2 has no graph"]),
-            ("cut after the tokens", cut(tokens2), [f"line {tokens2}:", "step 2 has no graph"]),
-            ("cut in the dialogue", cut(dialogue2), [f"line {dialogue2}:", "step 2 has no graph"]),
+            ("a header cut short, then a line feed", cut(step2 - 1) + ["// ste"],
+             [f"line {step2}:", "header of step 2 is broken"]),
+            ("a graph's first line cut short, then a line feed", cut(step2) + ['digraph "st'],
+             [f"line {step2 + 1}:", "step 2", "'{'"]),
             ("cut, then the next step", cut(graph1 + 2) + lines[step2 - 1:],
              [f"line {graph1 + 3}:", "step 1 ends before its graph closes"]),
+            ("cut short in a header of another number", piece(step2 - 1, "// step 3"),
+             [f"line {step2}:", "header of step 2 is broken"]),
+            ("cut short in a typed-tokens line after the dialogue", piece(dialogue2, "//> 9"),
+             [f"line {dialogue2 + 1}:", "step 2", "'//>'"]),
+            ("cut short in a line no step holds", piece(dialogue2, "graph"),
+             [f"line {dialogue2 + 1}:", "step 2", "expected dialogue or its graph"]),
+            ("zeros after the last whole step (a file system's leftover)", whole + "\0" * 600,
+             [f"line {len(lines) + 1}:", "header of step 4", "\\x00"]),
+            ("only the header of step 0", cut(2), ["line 2:", "step 0 is cut short", "no whole step"]),
+            ("cut in the graph of step 0", piece(graph0 + 1, "  a -"),
+             [f"line {graph0 + 2}:", "step 0 is cut short", "no whole step"]),
+            ("cut in the first step's header", lines[0] + "\n// step", ["line 2:", "step 0 is cut short"]),
             ("steps out of order", swap(step2, "// step 3: choice 1"), [f"line {step2}:", "step 3", "step 2"]),
             ("step repeated", swap(step2, "// step 1: choice 1"), [f"line {step2}:", "step 1", "step 2"]),
             ("a step with no graph", lines[:graph1 - 1] + lines[step2 - 1:],
@@ -374,10 +398,10 @@ class BrokenFileTest(Workspace):
             ("no steps at all", lines[:1], ["no steps"]),
         ]
 
-    def test_cut_and_broken_files(self):
+    def test_broken_files(self):
         page = self.folder / "page.html"
         for name, lines, fragments in self.cases():
-            source = self.write("pics.dot", "\n".join(lines) + "\n")
+            source = self.write("pics.dot", lines if isinstance(lines, str) else "\n".join(lines) + "\n")
             with self.subTest(name, existing_page=False):
                 result = self.film(source, page)
                 self.assert_one_error_line(result, 2, "pics.dot", *fragments)
@@ -418,6 +442,90 @@ class BrokenFileTest(Workspace):
         result = self.film(self.write("pics.dot", "\n".join(broken)), self.folder / "p.html")
         line = self.assert_one_error_line(result, 2, "step 1", "\\x1b[31mred")
         self.assertNotIn("\x1b", line)
+
+
+class CutFileTest(Workspace):
+    """A file that ends inside a step, as a write that failed or a writer stopped
+    in the middle of one leaves it, at any byte: the whole steps before it are
+    filmed, status 0, and one line says which step was left out."""
+
+    def setUp(self):
+        super().setUp()
+        # Step 3 holds a typed character of three UTF-8 bytes, to be cut inside.
+        steps = tollgate_steps()
+        self.steps = steps[:3] + [steps[1 + HOSTILE.index("\u2401")]]
+        self.whole = pictures_text(self.steps[:3]).encode()
+        self.full = pictures_text(self.steps).encode()
+        self.assertTrue(self.full.startswith(self.whole))
+
+    def film_cut(self, content, *more):
+        source = self.write("pics.dot", content)
+        page = self.folder / "page.html"
+        page.unlink(missing_ok=True)
+        return source, page, self.film(source, page, *more)
+
+    def notice(self, source, content, cut, filming):
+        lines = content.count(b"\n") + (not content.endswith(b"\n"))
+        return (f"switchsim-film: {source} line {lines}: step {cut} is cut short "
+                f"(the file ends inside it); filming {filming}\n")
+
+    def cuts(self):
+        """Where step 3 may end, as offsets into the file: one byte into each of its
+        lines, in the middle, just before the line feed and after it, and inside
+        the three-byte character. Of a run of lines alike (the dialogue's '//|'
+        lines, the graph's body) the first two only."""
+        start, full = len(self.whole), self.full
+        ends = [at for at in range(start, len(full) - 1) if full[at] == ord("\n")]
+        kinds = []
+        cuts = set()
+        for begin, end in zip([start] + [at + 1 for at in ends], ends):
+            kinds.append(full[begin:begin + (3 if full[begin:begin + 1] == b"/" else 2)])
+            if kinds[-3:] != kinds[-1:] * 3:
+                cuts.update({begin + 1, (begin + end) // 2, end, end + 1})
+        character = full.index("\u2401".encode(), start)
+        cuts.update({character + 1, character + 2})
+        return sorted(cuts - {start, len(full) - 1, len(full)})
+
+    def test_cut_anywhere_in_a_step(self):
+        for cut in self.cuts():
+            content = self.full[:cut]
+            with self.subTest(cut=cut, ends_with=content[-12:]):
+                source, page, result = self.film_cut(content)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (0, self.notice(source, content, 3, "steps 0 to 2")))
+                self.assertEqual(Film(page).pictures, self.whole)
+
+    def test_variants(self):
+        crlf = self.full.replace(b"\n", b"\r\n")
+        in_graph = self.full.index(b"\n", self.full.index(b'digraph "step 3"')) + 5
+        step1 = self.full.index(b"// step 1: ")
+        cases = [
+            # (name, content, the step cut short or None, what is filmed)
+            ("the last line '}' without its line feed: whole", self.full[:-1], None, self.full),
+            ("CR LF, cut in a graph", crlf[:crlf.index(b'digraph "step 3"') + 60], 3, self.whole),
+            ("CR LF, cut between CR and LF", crlf[:crlf.index(b"\r\n", crlf.index(b"// step 3")) + 1],
+             3, self.whole),
+            ("byte order mark", b"\xef\xbb\xbf" + self.full[:in_graph], 3, self.whole),
+            ("cut in step 1", self.full[:step1 + 30], 1, self.full[:step1]),
+        ]
+        for name, content, cut, filmed in cases:
+            with self.subTest(name):
+                source, page, result = self.film_cut(content)
+                filming = "step 0" if cut == 1 else "steps 0 to 2"
+                said = "" if cut is None else self.notice(source, content, cut, filming)
+                self.assertEqual((result.returncode, result.stderr), (0, said))
+                self.assertEqual(Film(page).pictures, filmed)
+
+    def test_said_once_the_page_is_written(self):
+        content = self.full[:len(self.whole) + 40]
+        source, page, result = self.film_cut(content)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        done = subprocess.run([str(FILM), source, "-o", "-", "--page", self.page_folder],
+                              capture_output=True, timeout=240)
+        self.assertEqual((done.returncode, done.stdout), (0, page.read_bytes()))
+        self.assertEqual(done.stderr.decode(), self.notice(source, content, 3, "steps 0 to 2"))
+        # A page that cannot be written is the one thing said.
+        self.assert_one_error_line(self.film(source, "/dev/full"), 1, "write error")
 
 
 class PageFolderTest(Workspace):
@@ -589,6 +697,136 @@ class EnvironmentTest(Workspace):
         self.assertEqual(self.film(self.source, page).returncode, 0)
         self.assertEqual(page.stat().st_mode & 0o777, 0o640)
         self.assertIn("<!DOCTYPE html>", page.read_text())
+
+
+# The most the tool reads of a pictures file, as --help, the manual and tools/README.md say.
+LIMIT = 256 << 20
+FIRST_LINE = b"// switchsim pictures: tollgate\n"
+
+
+def address_space(size):
+    """For preexec_fn: the child may map at most `size` bytes; a tool that read on
+    and on would end with out of memory, not take the machine's."""
+    return lambda: resource.setrlimit(resource.RLIMIT_AS, (size, size))
+
+
+def endless_pictures(fd):
+    """Writes a pictures file into the pipe `fd` that never ends, well formed as far
+    as it goes (one step's dialogue line after another), until its reader goes away."""
+    line = b"//|" + b"x" * 1020 + b"\n"
+    try:
+        os.write(fd, FIRST_LINE + b"// step 0: start-up\n")
+        while True:
+            os.write(fd, line * 1024)
+    except BrokenPipeError:
+        pass
+    finally:
+        os.close(fd)
+
+
+class LimitTest(Workspace):
+    """At most 256 MiB read, whatever FILE is; more is refused in one line, status 2."""
+
+    def sparse(self, name, head, size):
+        path = self.folder / name
+        with open(path, "wb") as f:
+            f.write(head)
+            f.truncate(size)
+        return path
+
+    def test_at_most_the_limit_read(self):
+        self.assertIn("256 MiB", run_film("--help").stdout)
+        cases = [
+            ("/dev/zero, refused by its first bytes", "/dev/zero",
+             ["/dev/zero", "not a switchsim pictures file"]),
+            ("a file one byte over", self.sparse("over.dot", FIRST_LINE, LIMIT + 1),
+             ["over.dot", "larger than 256 MiB"]),
+            ("a file of the limit, read whole", self.sparse("at.dot", FIRST_LINE + b"oops\n", LIMIT),
+             ["at.dot line 2:", "header of step 0", "'oops'"]),
+            ("a pipe that does not end", "-", ["standard input", "larger than 256 MiB"]),
+        ]
+        page = self.folder / "page.html"
+        for name, source, fragments in cases:
+            with self.subTest(name):
+                reader, writer = os.pipe()
+                feeding = threading.Thread(target=endless_pictures, args=(writer,))
+                feeding.start()
+                with open(reader, "rb") as stdin:
+                    result = run_film(source, "-o", page, "--page", self.page_folder, stdin=stdin,
+                                      preexec_fn=address_space(1536 << 20))
+                feeding.join()
+                self.assert_one_error_line(result, 2, *fragments)
+                self.assertFalse(page.exists())
+
+
+class FailureTest(Workspace):
+    """Whatever goes wrong ends in one line on standard error and a status that is not
+    0, never a traceback; a reader of standard output that goes away ends the tool by
+    SIGPIPE, silently, as it ends any filter."""
+
+    def setUp(self):
+        super().setUp()
+        self.source = self.write("pics.dot", pictures_text(tollgate_steps()[:2]))
+        self.page = self.folder / "page.html"
+
+    def run_tool(self, *args, **how):
+        done = subprocess.run([str(FILM), *map(str, args)], stderr=subprocess.PIPE, text=True,
+                              timeout=240, **{"stdout": subprocess.DEVNULL, **how})
+        return subprocess.CompletedProcess(done.args, done.returncode, "", done.stderr)
+
+    def test_failures(self):
+        large = self.folder / "large.dot"
+        with open(large, "wb") as f:
+            f.write(self.source.read_bytes())
+            f.truncate(200 << 20)
+        folder = ["--page", self.page_folder]
+        full = open("/dev/full", "wb")
+        self.addCleanup(full.close)
+        cases = [
+            ("--help to a full disk", ["--help"], {"stdout": full},
+             1, "write error: No space left on device"),
+            ("--version, standard output closed", ["--version"], {"preexec_fn": lambda: os.close(1)},
+             1, "write error: Bad file descriptor"),
+            ("-o -, standard output closed", [self.source, "-o", "-", *folder],
+             {"preexec_fn": lambda: os.close(1)}, 1, "write error: Bad file descriptor"),
+            ("standard input closed", ["-", "-o", self.page, *folder],
+             {"preexec_fn": lambda: os.close(0)}, 2, "cannot read standard input"),
+            ("out of memory", [large, "-o", self.page, *folder],
+             {"preexec_fn": address_space(160 << 20)}, 1, "out of memory"),
+        ]
+        for name, args, how, status, said in cases:
+            with self.subTest(name):
+                self.assert_one_error_line(self.run_tool(*args, **how), status, said)
+                self.assertFalse(self.page.exists())
+        with self.subTest("a reader that goes away"):
+            reader, writer = os.pipe()
+            os.close(reader)
+            with open(writer, "wb") as stdout:
+                for args in (["--help"], [self.source, "-o", "-", *folder]):
+                    result = self.run_tool(*args, stdout=stdout)
+                    self.assertEqual((result.returncode, result.stderr), (-signal.SIGPIPE, ""))
+
+    def test_stopped_while_reading(self):
+        """Ctrl-C, SIGTERM and SIGHUP while the tool waits for its input."""
+        for signum, status, said in ((signal.SIGINT, 130, "interrupted"),
+                                     (signal.SIGTERM, 143, "stopped by SIGTERM"),
+                                     (signal.SIGHUP, 129, "stopped by SIGHUP")):
+            with self.subTest(signum.name):
+                # Run from a script in the background, Ctrl-C would be ignored: not here.
+                child = subprocess.Popen(
+                    [str(FILM), "-", "-o", str(self.page), "--page", str(self.page_folder)],
+                    stdin=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                    preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+                child.stdin.write(FIRST_LINE.decode())
+                child.stdin.flush()
+                # Once the pipe is empty, the tool is reading, its handlers set.
+                while struct.unpack("i", fcntl.ioctl(child.stdin, termios.FIONREAD, b"\0" * 4))[0]:
+                    time.sleep(0.01)
+                child.send_signal(signum)
+                _, err = child.communicate(timeout=240)
+                result = subprocess.CompletedProcess(child.args, child.returncode, "", err)
+                self.assert_one_error_line(result, status, said)
+                self.assertEqual(self.listing(), ["pics.dot"])
 
 
 class LongSessionTest(Workspace):
