@@ -68,6 +68,56 @@ STATE = """(() => ({
 }))()"""
 
 
+# The rows of the step list in its view: their steps, the numbers they show, the step marked
+# as shown, and how many rows the list has made.
+LIST_IN_VIEW = """(() => {
+  const list = document.getElementById("step-list");
+  const box = list.getBoundingClientRect();
+  const seen = Array.from(list.querySelectorAll("button")).filter((button) => {
+    const row = button.getBoundingClientRect();
+    return row.bottom > box.top + 2 && row.top < box.bottom - 2;
+  });
+  return {steps: seen.map((button) => Number(button.dataset.step)),
+          numbers: seen.map((button) => Number(button.querySelector(".step-number").textContent)),
+          marked: Number(list.querySelector("[aria-current]")?.dataset.step), made: list.children.length};
+})()"""
+
+# A picture opened as a document of its own: what a script in it set, its texts, and its
+# elements that could reach outside it.
+ALONE = """(() => ({
+  ran: window.ran || null,
+  texts: Array.from(document.querySelectorAll("text"), (text) => text.textContent),
+  reaching: Array.from(document.querySelectorAll("*")).filter((e) => e.namespaceURI !== "http://www.w3.org/2000/svg"
+    || Array.from(e.attributes).some((a) => /^on|href$/i.test(a.localName))).map((e) => e.localName),
+}))()"""
+
+# The address of the picture of step N once drawn, or the note said in its place.
+DRAWN = """(async (number) => {
+  for (;;) {
+    const img = document.querySelector("#picture img");
+    if (img && img.alt.includes(`step ${number}:`) && img.complete && img.naturalWidth > 0
+        && !document.querySelector("#picture.stale")) return img.src;
+    const note = document.querySelector("#picture .picture-note.error");
+    if (note && note.textContent.includes(`tep ${number}`)) return note.textContent;
+    await new Promise((done) => setTimeout(done, 20));
+  }
+})(%d)"""
+
+# The live page's picture pane, made anew in a page, drawing one step: its address once drawn.
+LIVE_PICTURE = """(async (dot) => {
+  const make = (tag) => document.body.appendChild(document.createElement(tag));
+  const parts = {pane: make("div"), caption: make("p"), level: make("output")};
+  for (const name of ["zoomIn", "zoomOut", "fit", "actual", "present"]) parts[name] = make("button");
+  new Switchsim.PicturePane(parts).show({number: 0, name: "drawn live", dot});
+  for (;;) {
+    const img = parts.pane.querySelector("img");
+    if (img && img.complete && img.naturalWidth > 0) return img.src;
+    const note = parts.pane.querySelector(".error");
+    if (note) return note.textContent;
+    await new Promise((done) => setTimeout(done, 20));
+  }
+})(%s)"""
+
 def run_alone(program, text):
     """The program run under Node.js as the page runs it: (dialogue, pictures, status)."""
     with tempfile.TemporaryDirectory() as folder:
@@ -160,6 +210,40 @@ def booth_steps(words):
     return steps
 
 
+def graphs_file(bodies):
+    """A pictures file of one step a graph: `bodies` holds each graph's statements, on one line."""
+    lines = ["// switchsim pictures: tollgate"]
+    for number, body in enumerate(bodies):
+        lines += [f"// step {number}: choice {number}", "//|ciao", f'digraph "step {number}" {{', "  " + body, "}"]
+    return "\n".join(lines) + "\n"
+
+
+def dot_quoted(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def spliced(markup):
+    """A font name that puts `markup` into Graphviz's SVG, which copies font names as they
+    are: the attribute closed, the markup, a text element opened again, the SVG well-formed."""
+    return dot_quoted('x"/>' + markup + '<text x="')
+
+
+def ortho_graph(nodes, edges):
+    """splines=ortho on random edges. On 120 nodes and 360 edges Graphviz works for half a
+    minute of a core."""
+    seed, lines = 1, ["splines=ortho;"]
+
+    def pick():
+        nonlocal seed
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        return seed * nodes // 2147483648
+
+    for _ in range(edges):
+        lines.append(f"n{pick()} -> n{pick()};")
+    return " ".join(lines)
+
+
+
 @unittest.skipUnless(CHROMIUM, "Chromium is not installed")
 @unittest.skipUnless((PAGE / "index.html").exists(), f"no page at {PAGE}")
 class PageTest(unittest.TestCase):
@@ -207,6 +291,27 @@ class PageTest(unittest.TestCase):
                 return (folder / name).read_bytes()
             time.sleep(0.05)
         self.fail(f"{button}: {name} not saved; the folder holds {saved}")
+
+    def opened_alone(self, url):
+        """What the picture at `url` does opened as a document of its own, as "Open image in
+        new tab" opens it: what its scripts set, its texts, the elements that could reach
+        outside it (not SVG, an on* or href attribute), the requests it made."""
+        session = self.open(url)
+        time.sleep(0.3)  # for a handler of a load or an error, if one was kept
+        found = self.js(session, ALONE)
+        found["requests"] = [event["params"]["request"]["url"] for event in self.browser.session_events(session)
+                             if event.get("method") == "Network.requestWillBeSent"
+                             and event["params"]["request"]["url"] != url]
+        return found
+
+    def press_soon(self, session, key, code):
+        """A key press the page takes within two seconds, as a page whose thread is free does."""
+        for kind in ("keyDown", "keyUp"):
+            self.browser.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key,
+                                                         "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code},
+                              session=session, timeout=2)
+        return self.browser.send("Runtime.evaluate", {"expression": "document.getElementById('counter').textContent",
+                                                      "returnByValue": True}, session=session, timeout=2)["result"]["value"]
 
     def assert_nothing_foreign(self, session, folder):
         """No markup from the text, no request outside the page's folder, no policy breach."""
@@ -408,6 +513,20 @@ class FilmTest(PageTest):
         self.assertEqual(self.state(session)["counter"], "step 2001 of 2001")
         self.assertEqual(self.js(session, TYPED)[-3:], ["1", "AB1999", "0"])
         self.wait(session, STATE + ".picture > 0", "the last picture")
+        # The list holds the rows in view and some around them, each where its step belongs:
+        # the shown step's row in view and marked; scrolled elsewhere, the steps there, one
+        # a click shows.
+        rows = self.js(session, LIST_IN_VIEW)
+        self.assertEqual((rows["marked"], rows["steps"][-1]), (2001, 2001))
+        self.assertLess(rows["made"], 400)
+        self.js(session, "document.getElementById('step-list').scrollTop = 1000 * 1.35 * 15 - 20")
+        rows = self.js(session, "new Promise((done) => requestAnimationFrame(() => setTimeout(done)))"
+                       " .then(() => " + LIST_IN_VIEW + ")")
+        self.assertEqual(rows["steps"], list(range(rows["steps"][0], rows["steps"][0] + len(rows["steps"]))))
+        self.assertEqual(rows["numbers"], rows["steps"])
+        self.assertIn(1000, rows["steps"])
+        self.js(session, "document.querySelector('#step-list [data-step=\"1000\"]').click()")
+        self.assertEqual(self.state(session)["counter"], "step 1000 of 2001")
 
     def test_hostile_names_stay_text(self):
         """Step names and labels with markup, U+2028, U+2029 and control characters: the
@@ -435,6 +554,69 @@ class FilmTest(PageTest):
         self.assertEqual(self.js(session, "document.getElementById('caption').textContent"),
                          f"step 3 · 1 IN · {pictured[words[3]]}")
         self.assert_nothing_foreign(session, page.parent)
+
+    def test_pictures_run_nothing_opened_alone(self):
+        """Whatever a graph puts into Graphviz's SVG (through a font name or a FONT FACE,
+        which Graphviz copies as they are): every picture of the film, and one the live page
+        draws, opened as a document of its own, runs no script and reaches nothing outside
+        itself, and its texts are drawn. The SVG as Graphviz made it would run its script."""
+        reached = (self.folder / "reached").as_uri()
+        markups = {
+            "script": "<script>window.ran = 'script'</script>",
+            "events": ("<svg onload=\"window.ran = 'onload'\"/>"
+                       "<image href='none.png' onerror=\"window.ran = 'onerror'\"/>"),
+            "foreignObject": ('<foreignObject width="9" height="9"><body xmlns="http://www.w3.org/1999/xhtml">'
+                              f"<script>window.ran = 'foreign'</script><iframe src='{reached}'/></body>"
+                              "</foreignObject>"),
+            "outside": (f"<image href='{reached}.png'/><use href='{reached}.svg#x'/>"
+                        f"<style>@import url('{reached}.css');</style>"
+                        f"<polygon points='0,0 9,9 0,9' fill='url({reached}.svg#g)'/>"
+                        "<a href=\"javascript:window.ran = 'link'\"><text>a</text></a>"),
+        }
+        bodies = [f'n [fontname={spliced(markup)}, label="y"];' for markup in markups.values()]
+        bodies.append("n [label=<<FONT FACE=\"x&quot;/&gt;&lt;script&gt;window.ran = 'face'&lt;/script&gt;"
+                      "&lt;text x=&quot;\">y</FONT>>];")
+        session, _ = self.film(graphs_file(bodies))
+        self.shown(session)
+        for number, what in enumerate([*markups, "FONT FACE"]):
+            with self.subTest(what):
+                self.js(session, f"location.hash = '#step-{number}'")
+                url = self.js(session, DRAWN % number)
+                self.assertTrue(url.startswith("blob:"), url)
+                alone = self.opened_alone(url)
+                self.assertIn("y", alone.pop("texts"))
+                self.assertEqual(alone, {"ran": None, "reaching": [], "requests": []})
+        raw = self.js(session, """(async () => URL.createObjectURL(new Blob(
+            [await (await Switchsim.graphviz()).renderString(%s)], {type: "image/svg+xml"})))()"""
+                      % json.dumps(graphs_file(bodies[:1]).split("\n", 3)[3]))
+        self.assertEqual(self.opened_alone(raw)["ran"], "script")
+        with self.subTest("the live page"):
+            live = self.open((PAGE / "index.html").as_uri())
+            url = self.js(live, LIVE_PICTURE % json.dumps(f"digraph {{ {bodies[0]} }}"))
+            self.assertTrue(url.startswith("blob:"), url)
+            alone = self.opened_alone(url)
+            self.assertIn("y", alone.pop("texts"))
+            self.assertEqual(alone, {"ran": None, "reaching": [], "requests": []})
+
+    def test_pictures_graphviz_takes_too_long_over_or_breaks_on(self):
+        """A graph that keeps Graphviz working for half a minute (splines=ortho): the film
+        takes the keys meanwhile and draws the other steps, and that step says its picture
+        took too long once the time limit has passed. A graph that breaks Graphviz is said
+        at its step, and the next steps are drawn."""
+        bodies = ["a -> b;", ortho_graph(120, 360), ortho_graph(400, 200), "c -> d;"]
+        session, _ = self.film(graphs_file(bodies), "#step-1")
+        self.assertEqual(self.shown(session), "step 1 of 3")
+        time.sleep(1)  # Graphviz is at work on step 1
+        self.assertEqual(self.press_soon(session, "ArrowRight", 39), "step 2 of 3")
+        self.assertIn("Graphviz cannot draw step 2", self.js(session, DRAWN % 2))
+        self.assertEqual(self.press_soon(session, "ArrowRight", 39), "step 3 of 3")
+        self.assertTrue(self.js(session, DRAWN % 3).startswith("blob:"))
+        self.js(session, "location.hash = '#step-1'")
+        slow = "Step 1's picture took too long to draw"
+        self.assertIn(slow, self.js(session, DRAWN % 1))
+        for key, code, expected in [("Home", 36, "blob:"), ("ArrowRight", 39, slow)]:
+            self.press_soon(session, key, code)
+            self.assertIn(expected, self.js(session, DRAWN % (0 if key == "Home" else 1)))
 
     def test_every_text_fits_the_room_graphviz_made(self):
         """Graphviz sizes cells and labels by its own widths of Helvetica; whatever font the

@@ -80,8 +80,8 @@
     }
 
     // The list of steps holds rows for the steps in view and this many more each way, the
-    // space of the others kept by its padding: stepping or scrolling touches a row or two,
-    // a jump makes a few hundred, however long the session.
+    // space of the others kept by margins: stepping or scrolling touches a row or two, a
+    // jump makes a few hundred, however long the session.
     const ROWS_AROUND = 100;
 
     // The steps: a list to click, previous and next buttons, a slider and a counter. It only
@@ -95,6 +95,7 @@
             this.first = 0;          // the rows made, first and last
             this.last = -1;
             this.rowHeight = 0;      // in pixels, measured from a row
+            this.spaced = [];        // the rows whose margins stand for the others
             this.current = -1;
             parts.previous.addEventListener("click", () => this.select(this.current - 1));
             parts.next.addEventListener("click", () => this.select(this.current + 1));
@@ -109,13 +110,15 @@
                 queued = true;
                 requestAnimationFrame(() => {
                     queued = false;
-                    this.rowHeight = 0;  // the font may have changed with the window
                     this.render();
                 });
             };
             parts.list.addEventListener("scroll", later);
-            // Seen again after presentation, or resized with the window.
-            new ResizeObserver(later).observe(parts.list);
+            // Seen again after presentation, or resized with the window, whose font may change.
+            new ResizeObserver(() => {
+                this.rowHeight = 0;
+                later();
+            }).observe(parts.list);
             this.update();
         }
 
@@ -152,7 +155,12 @@
         render() {
             const list = this.parts.list;
             const count = this.count;
-            const height = this.rowHeight || 20;
+            if (count === 0) return;
+            if (!this.rowHeight) {
+                if (this.rows.size === 0) this.make(Math.max(0, this.current), Math.max(0, this.current));
+                this.rowHeight = parseFloat(getComputedStyle(this.rows.values().next().value).height) || 20;
+            }
+            const height = this.rowHeight;
             const view = list.clientHeight;
             let from = Math.max(0, this.current);
             let to = from;
@@ -166,19 +174,13 @@
             const covered = this.first <= this.last && this.last < count &&
                 (this.first === 0 || this.first <= from - reach) &&
                 (this.last === count - 1 || this.last >= to + reach);
-            if (!covered && count > 0) this.make(Math.max(0, from - ROWS_AROUND), Math.min(count - 1, to + ROWS_AROUND));
-            if (!this.rowHeight && this.rows.size > 0) {
-                const measured = parseFloat(getComputedStyle(this.rows.values().next().value).height);
-                if (measured > 0) {
-                    this.rowHeight = measured;
-                    if (measured !== height) {
-                        this.render();
-                        return;
-                    }
-                }
-            }
-            list.style.paddingTop = `${this.first * height}px`;
-            list.style.paddingBottom = `${Math.max(0, count - 1 - this.last) * height}px`;
+            if (!covered) this.make(Math.max(0, from - ROWS_AROUND), Math.min(count - 1, to + ROWS_AROUND));
+            // The space of the rows not made: margins of the first and last rows made (the
+            // list's own padding would make it taller).
+            for (const row of this.spaced) row.style.margin = "";
+            this.spaced = [this.rows.get(this.first), this.rows.get(this.last)];
+            this.spaced[0].style.marginTop = `${this.first * height}px`;
+            this.spaced[1].style.marginBottom = `${(count - 1 - this.last) * height}px`;
         }
 
         // The list holds the rows of steps first to last, in order, and no others.
