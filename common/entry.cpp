@@ -15,6 +15,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/system_io.h"
 #include "picture/held_frees.h"
@@ -71,6 +72,14 @@ int write_text(int fd, const std::string& text) {
 int write_failed(const About& about, int error) {
     write_text(STDERR_FILENO,
                std::string(about.name) + ": write error: " + std::strerror(error) + "\n");
+    return 1;
+}
+
+// Input that could not be read ends the dialogue as its end would, but it is
+// no success: said as a read error, as GNU programs say it.
+int read_failed(const About& about, int error) {
+    write_text(STDERR_FILENO,
+               std::string(about.name) + ": read error: " + std::strerror(error) + "\n");
     return 1;
 }
 
@@ -225,6 +234,7 @@ void fit_to_streams(CommandLine& line, WatchOptions& watching) {
 // memory ran out or the output could not be written.
 int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& options, Watch* watch) {
     int output_error = 0;
+    int input_error = 0;
     bool out_of_memory = false;
     {
         Console console(STDIN_FILENO, STDOUT_FILENO, options);
@@ -233,16 +243,21 @@ int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& opti
         try {
             run(console, clock);
         } catch (const std::bad_alloc&) {
-            out_of_memory = true;  // what was written so far still goes out, just below
+            // What was written so far still goes out, just below, and nothing
+            // on the way allocates: the pictures' copy of the dialogue stops.
+            out_of_memory = true;
+            console.watch(nullptr, nullptr);
         }
         console.flush();
         output_error = console.output_error();
+        input_error = console.input_error();
     }
     if (out_of_memory) {
         say_out_of_memory(about);
         return 1;
     }
-    return output_error == 0 ? 0 : write_failed(about, output_error);
+    if (output_error != 0) return write_failed(about, output_error);
+    return input_error == 0 ? 0 : read_failed(about, input_error);
 }
 
 // The program's whole run after its command line; the exit status.
@@ -261,6 +276,16 @@ int run_program_main(int argc, char** argv, const About& about, RunFunction run)
     if (line.show) watching.show_fd = STDERR_FILENO;
     int pictures_fd = -1;
     if (line.pictures != nullptr) {
+        // Emptied, the file would lose the input still to be read, or the
+        // dialogue written so far, which the pictures would then run into.
+        for (const auto& [fd, stream] : {std::pair{STDIN_FILENO, "standard input"},
+                                         std::pair{STDOUT_FILENO, "standard output"}}) {
+            if (system_same_file(line.pictures, fd)) {
+                write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" +
+                                              line.pictures + "': it is " + stream + "\n");
+                return 2;
+            }
+        }
         pictures_fd = system_create(line.pictures);
         if (pictures_fd < 0) {
             write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" + line.pictures +
@@ -331,8 +356,11 @@ void operator delete(void* block) noexcept {
     free_or_hold(block);
 }
 
+// The sized form as the plain one, so that a checker that replaces only the
+// plain one (valgrind's) still sees every block that its new made go back
+// through its delete.
 void operator delete(void* block, std::size_t) noexcept {
-    free_or_hold(block);
+    ::operator delete(block);
 }
 
 #endif

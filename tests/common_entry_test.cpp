@@ -439,6 +439,77 @@ TEST_F(Entry, APicturesFileThatCannotBeWritten) {
     }
 }
 
+// What a shell command wrote on standard error and its exit status; its
+// standard output is the command's own business.
+struct ShellRun {
+    std::string errors;
+    int status;
+};
+ShellRun run_shell(const std::string& command) {
+    FILE* pipe = popen(("bash -c '" + command + "' 2>&1 >/dev/null").c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("popen failed");
+    std::string errors;
+    char chunk[4096];
+    for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        errors.append(chunk, got);
+    const int status = pclose(pipe);
+    return {errors, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+// A failure is never reported as success: input that cannot be read, pictures
+// that stop on the way (the dialogue goes on), and a pictures file that would
+// swallow a standard stream (refused before the first prompt).
+TEST_F(Entry, FailuresOnTheWayEndWithOneLineAndAFailingStatus) {
+    const TempDir dir;
+    std::string session = STARTUP;
+    for (int i = 0; i < 400; ++i) session += "1\n";  // pictures well past a pipe's buffer
+    session += "0\n";
+    std::ofstream(dir / "in.txt") << session;
+    const std::string program = "\"" + PROGRAM + "\"";
+    const std::string in = " < \"" + (dir / "in.txt") + "\"";
+    const std::string out = dir / "out.txt";
+    const std::string whole = test_support::run_piped(PROGRAM, session).output;
+    struct Case {
+        std::string command;
+        int status;
+        std::string errors;
+        bool dialogue_whole;  // standard output, in out.txt, is the whole session's
+    };
+    const Case cases[] = {
+        {program + " < /", 1, "tollgate: read error: Is a directory\n", false},
+        {program + " <&-", 1, "tollgate: read error: Bad file descriptor\n", false},
+        {program + " --show" + in + " > " + out + " 2>/dev/full", 1, "", true},
+        // The reader of the pictures takes their first bytes and goes.
+        {program + " --pictures >(head -c 100 > /dev/null)" + in + " > " + out + " 2>&1", 1, "",
+         true},
+        {program + " --pictures " + out + in + " > " + out, 2,
+         "tollgate: cannot write '" + out + "': it is standard output\n", false},
+        {program + " --pictures " + out + " >> " + out + " < " + out, 2,
+         "tollgate: cannot write '" + out + "': it is standard input\n", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(out);
+        const ShellRun run = run_shell(c.command);
+        EXPECT_EQ(run.status, c.status) << c.command << ": " << run.errors;
+        if (!c.errors.empty()) EXPECT_EQ(run.errors, c.errors) << c.command;
+        if (c.dialogue_whole) {
+            const std::string kept = read_file(out);
+            // Where standard error joins the dialogue, the one line about the pictures.
+            const std::string lost = "tollgate: cannot write '/dev/fd/";
+            const std::size_t line = kept.find(lost);
+            EXPECT_EQ(line == std::string::npos
+                          ? kept
+                          : kept.substr(0, line) + kept.substr(kept.find('\n', line) + 1),
+                      whole)
+                << c.command;
+            if (c.command.find("head") != std::string::npos) {
+                EXPECT_NE(line, std::string::npos) << kept.substr(0, 300);
+                EXPECT_NE(kept.find("': Broken pipe; no more pictures\n"), std::string::npos);
+            }
+        }
+    }
+}
+
 // Runs `dot -Tsvg` on a file; dot's status, and the SVG and complaints it wrote.
 struct DotRun {
     int status;

@@ -98,6 +98,8 @@ class Console {
     }
 
     // ---- input ----
+    // The error number of a read that failed, or 0: the input ended there.
+    int input_error() const { return input_.error(); }
     // Consumes one token; its value when it is a number, nothing otherwise.
     std::optional<std::int32_t> read_number() { return input_.read_number(); }
 

@@ -172,6 +172,7 @@ std::size_t ConsoleInput::read_input(char* into, std::size_t room) {
     do {
         got = system_read(fd_, into, room);
     } while (got < 0 && errno == EINTR);
+    if (got < 0) error_ = errno;  // the input ends here, and the runner says why
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 

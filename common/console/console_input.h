@@ -60,6 +60,9 @@ class ConsoleInput {
     // 0x7F), such as an arrow key's escape sequence typed at a prompt.
     bool token_not_allowed() const { return token_not_allowed_; }
 
+    // The error number of a read that failed, or 0. The input ends there.
+    int error() const { return error_; }
+
     // Longest token kept in full; longer ones are only measured, since no
     // field holds them and no number needs more than its digits' value.
     static constexpr std::size_t TOKEN_KEEP = 4096;
@@ -135,6 +138,7 @@ class ConsoleInput {
     bool utf8_ = false;
     bool refuse_controls_ = false;
     bool ended_ = false;
+    int error_ = 0;  // why a read of fd_ failed, or 0
 
     std::string storage_;     // the bytes of the last read, or all of an in-memory input
     std::string_view bytes_;  // the part of storage_ that holds input; unread from pos_

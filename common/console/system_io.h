@@ -5,10 +5,14 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <ctime>
 
 namespace common {
 
@@ -18,6 +22,10 @@ namespace common {
 ssize_t system_read(int fd, char* into, std::size_t room);
 // Hands the bytes to the page: the dialogue, the errors or the pictures, by `fd`.
 ssize_t system_write(int fd, const char* bytes, std::size_t count);
+// The page has no pipes whose reader could go away.
+inline ssize_t system_write_unsignalled(int fd, const char* bytes, std::size_t count) {
+    return system_write(fd, bytes, count);
+}
 // The page is a UTF-8 terminal, both ways.
 inline int system_isatty(int /*fd*/) {
     return 1;
@@ -29,6 +37,9 @@ inline constexpr bool TERMINAL_KEYS_IN_INPUT = false;
 inline constexpr int PICTURES_FD = 3;
 inline int system_create(const char* /*path*/) {
     return PICTURES_FD;
+}
+inline bool system_same_file(const char* /*path*/, int /*fd*/) {
+    return false;
 }
 inline int system_close(int /*fd*/) {
     return 0;
@@ -47,6 +58,29 @@ inline ssize_t system_read(int fd, char* into, std::size_t room) {
 inline ssize_t system_write(int fd, const char* bytes, std::size_t count) {
     return ::write(fd, bytes, count);
 }
+// As system_write, but a pipe whose reader went away fails the write with
+// EPIPE instead of ending the program with SIGPIPE: for the pictures, which
+// stop there while the dialogue goes on.
+inline ssize_t system_write_unsignalled(int fd, const char* bytes, std::size_t count) {
+    sigset_t pipe_signal;
+    sigset_t before;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipe_signal, &before);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+    const ssize_t done = ::write(fd, bytes, count);
+    const int error = errno;
+    if (done < 0 && error == EPIPE && !was_pending) {
+        const timespec now{};
+        while (sigtimedwait(&pipe_signal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = error;
+    return done;
+}
 inline int system_isatty(int fd) {
     return ::isatty(fd);
 }
@@ -59,6 +93,14 @@ inline int system_create(const char* path) {
 }
 inline int system_close(int fd) {
     return ::close(fd);
+}
+// Whether `path` names the file or pipe that `fd` writes to already. A device
+// (a terminal, /dev/null) may well be both.
+inline bool system_same_file(const char* path, int fd) {
+    struct stat named {};
+    struct stat open {};
+    return ::stat(path, &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino && !S_ISCHR(named.st_mode);
 }
 // Natively the echo is part of the dialogue's bytes.
 inline constexpr int ECHO_APART_FD = -1;

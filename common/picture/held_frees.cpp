@@ -2,7 +2,7 @@
 // allocates nothing.
 #include "held_frees.h"
 
-#include <cstdlib>
+#include <new>
 
 namespace common {
 namespace {
@@ -29,11 +29,17 @@ void hold(void* block) noexcept {
 }
 
 void release_held_frees() {
+    // Each block goes back the way it came, through operator delete, which
+    // frees it now; a checker that watches new and delete (valgrind) sees
+    // them paired.
+    const bool holding = holding_frees;
+    holding_frees = false;
     while (held != nullptr) {
         Held* const block = held;
         held = block->next;
-        std::free(block);
+        ::operator delete(block);
     }
+    holding_frees = holding;
 }
 
 }  // namespace common

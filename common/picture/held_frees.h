@@ -24,7 +24,7 @@ extern bool holding_frees;
 
 // Starts (or stops) holding the blocks that the program frees.
 void hold_frees(bool on);
-// Holds `block` (from malloc, of HELD_BLOCK_MIN bytes or more) until the release.
+// Holds `block` (from operator new, of HELD_BLOCK_MIN bytes or more) until the release.
 void hold(void* block) noexcept;
 // Frees every block held so far.
 void release_held_frees();

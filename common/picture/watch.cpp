@@ -46,10 +46,12 @@ std::size_t slot_of(const void* id, std::size_t mask) {
     return (bits >> 20) & mask;
 }
 
-// Writes all of `bytes` to `fd`; the error number, or 0.
+// Writes all of `bytes` to `fd`; the error number, or 0. A pipe whose reader
+// went away is an error like another (EPIPE): the pictures stop there, and
+// the dialogue goes on.
 int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t done = system_write(fd, bytes.data(), bytes.size());
+        const ssize_t done = system_write_unsignalled(fd, bytes.data(), bytes.size());
         if (done < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -151,14 +153,25 @@ void Watch::end(Console& console, Step::Kind kind, std::int32_t choice, std::str
         // A prompt whose answer came from a file would run into the title.
         if (!options_.typed_input && !console.output_ends_line()) text_.push_back('\n');
         render_text(picture_, options_.program, step, options_.show_utf8, text_);
-        show_failed_ = write_all(options_.show_fd, text_) != 0;
+        if (const int error = write_all(options_.show_fd, text_); error != 0) {
+            show_failed_ = true;
+            say_failed("cannot write standard error", error);
+        }
     }
     if (options_.dot_fd >= 0 && !dot_failed_) {
         const std::string_view typed = dialogue_.typed;
-        const std::string name =
-            step_name(step, menu, typed.substr(std::min(values_from_, typed.size())));
-        render_dot(picture_, options_.program, step, name, typed, dialogue_.text,
-                   dialogue_.left_out, dot_);
+        // A step that memory ran out in the middle of is no step: what the
+        // file gets is whole steps only.
+        const std::size_t whole_steps = dot_.size();
+        try {
+            const std::string name =
+                step_name(step, menu, typed.substr(std::min(values_from_, typed.size())));
+            render_dot(picture_, options_.program, step, name, typed, dialogue_.text,
+                       dialogue_.left_out, dot_);
+        } catch (...) {
+            dot_.resize(whole_steps);
+            throw;
+        }
         send_dot();  // every finished step at once: a session cut later keeps it
     }
     dialogue_.clear();
@@ -173,8 +186,12 @@ void Watch::send_dot() {
 
 void Watch::write_failed(int error) {
     dot_failed_ = true;
+    say_failed("cannot write '" + options_.dot_path + "'", error);
+}
+
+void Watch::say_failed(std::string_view what, int error) {
     std::string message(options_.program);
-    message.append(": cannot write '").append(options_.dot_path).append("': ");
+    message.append(": ").append(what).append(": ");
     message.append(std::strerror(error)).append("; no more pictures\n");
     write_all(STDERR_FILENO, message);
 }

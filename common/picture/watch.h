@@ -44,8 +44,8 @@ class Watch {
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
-    // Whether a write of the pictures file failed, and the pictures stopped.
-    bool pictures_lost() const { return dot_failed_; }
+    // Whether a write of the pictures (--pictures or --show) failed, and they stopped.
+    bool pictures_lost() const { return dot_failed_ || show_failed_; }
 
     // Where the console copies the dialogue (null when no view needs it).
     Transcript* dialogue() { return options_.dot_fd >= 0 ? &dialogue_ : nullptr; }
@@ -75,6 +75,7 @@ class Watch {
     void remember();
     void send_dot();
     void write_failed(int error);
+    void say_failed(std::string_view what, int error);  // one line on standard error
 
     WatchOptions options_;
     Check check_;

@@ -623,20 +623,19 @@ class KeyIndex {
         }
     }
 
-    // Frees every node, children before their parent, with an explicit stack.
+    // Frees every node, children before their parent. It runs in destructors,
+    // also while the stack unwinds after memory ran out, so it allocates
+    // nothing: a recursion as deep as the tree, a handful of levels.
     void release() {
-        std::vector<IndexNode*> pending;
-        if (root_ != nullptr) pending.push_back(root_);
-        while (!pending.empty()) {
-            IndexNode* node = pending.back();
-            pending.pop_back();
-            if (!node->leaf) {
-                for (int k = 0; k <= node->count; ++k) pending.push_back(child(node, k));
-            }
-            free_node(node);
-        }
+        if (root_ != nullptr) release_below(root_);
         root_ = nullptr;
         size_ = 0;
+    }
+    static void release_below(IndexNode* node) noexcept {
+        if (!node->leaf) {
+            for (int k = 0; k <= node->count; ++k) release_below(child(node, k));
+        }
+        free_node(node);
     }
 
     IndexNode* root_ = nullptr;
