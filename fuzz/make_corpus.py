@@ -277,6 +277,12 @@ def addrbook():
         *person("a", "x"), *person("B", "x"), *person("\xe8", "x"), *person("Z", "x"),
         *person("A", "x"), *person("\xff", "x"), *person("0", "x"), "4", "5", "2", "\xe8", "x",
         "3", "\xff", "x", "3", "nobody", "x", "4", "0")
+    # Surnames that share their first eight bytes, which the book's index
+    # tells apart by the whole word only.
+    seeds["edge-long-surnames"] = dialogue(
+        *person("Rossinelli", "x"), *person("Rossinella", "x"), *person("Rossinel", "y"),
+        *person("Rossinelliz", "x"), *person("Rossinella", "z"), "4", "5", "3", "Rossinella",
+        "z", "2", "Rossinella", "x", "4", "0")
     seeds["edge-end-mid-add"] = dialogue("1", "Rossi", "Mario", "via", end="")
     seeds["edge-end-mid-delete"] = dialogue(*person("Rossi", "Mario"), "2", "Rossi")
     seeds["edge-end-after-adds"] = dialogue(*person("B", "b"), *person("A", "a"),
