@@ -111,6 +111,9 @@
 
     // Plays the film packed in `element`; a file that cannot be read is said in the page.
     S.playFilm = async function (element, ui) {
+        // Graphviz starts in its worker while the film is unpacked and read; a failure to
+        // start is said where the first picture goes.
+        S.graphviz().catch(() => {});
         let film, bytes;
         try {
             bytes = await S.unpack(element);

@@ -149,6 +149,8 @@
                 failed: `${detail}. “Run again” starts it anew.`,
             };
             status.textContent = texts[state];
+            // Graphviz starts in its worker while the user reads the first prompt.
+            if (state === "waiting") S.graphviz().catch(() => {});
             if (state === "waiting" && document.activeElement !== line) line.focus();
             if (state === "ended") {
                 follow(() => dialogue.note(`\n[${name} ended: exit status ${detail}]\n`, "ended"));

@@ -105,18 +105,23 @@
                 if (item) this.select(Number(item.dataset.step));
             });
             let queued = false;
+            let resized = false;
             const later = () => {
                 if (queued) return;
                 queued = true;
                 requestAnimationFrame(() => {
                     queued = false;
+                    if (resized) this.reveal();
+                    resized = false;
                     this.render();
                 });
             };
             parts.list.addEventListener("scroll", later);
-            // Seen again after presentation, or resized with the window, whose font may change.
+            // Seen again after presentation, or resized with the window, whose font may change:
+            // measured again, the shown step in view.
             new ResizeObserver(() => {
                 this.rowHeight = 0;
+                resized = true;
                 later();
             }).observe(parts.list);
             this.update();
@@ -217,19 +222,25 @@
             if (wanted !== this.current) this.onSelect(wanted);
         }
 
+        // Scrolls the list to the shown step's row, in its middle, unless the row is in view.
+        reveal() {
+            const list = this.parts.list;
+            if (this.current < 0 || !this.rowHeight) this.render();
+            const height = this.rowHeight;
+            const view = list.clientHeight;
+            const top = this.current * height;
+            if (this.current >= 0 && view > 0 && (top < list.scrollTop || top + height > list.scrollTop + view)) {
+                list.scrollTop = top - (view - height) / 2;
+            }
+        }
+
         // Marks `index` as the shown step (called by the mode once it shows it), scrolled
         // into the list's view.
         mark(index) {
             const old = this.rows.get(this.current);
             if (old) old.firstChild.removeAttribute("aria-current");
             this.current = index;
-            const list = this.parts.list;
-            const height = this.rowHeight || 20;
-            const view = list.clientHeight;
-            const top = index * height;
-            if (view > 0 && (top < list.scrollTop || top + height > list.scrollTop + view)) {
-                list.scrollTop = top - (view - height) / 2;
-            }
+            this.reveal();
             this.render();
             const row = this.rows.get(index);
             if (row) row.firstChild.setAttribute("aria-current", "step");
