@@ -598,6 +598,53 @@ class FilmTest(PageTest):
             self.assertIn("y", alone.pop("texts"))
             self.assertEqual(alone, {"ran": None, "reaching": [], "requests": []})
 
+    def test_cleaned_pictures_look_as_graphviz_drew_them(self):
+        """What Graphviz draws with is kept: records, tables and their fonts, gradients,
+        styles of lines and shapes, links and tooltips, clusters, ortho lines. Each picture,
+        cleaned, is drawn pixel for pixel as Graphviz's SVG is."""
+        dots = [
+            'digraph { a -> b [label="x", xlabel="y", headlabel="h", style=dashed, penwidth=2, '
+            'color="red:blue", arrowhead=odiamond]; b -> b [style=bold, dir=both, arrowtail=inv]; }',
+            'digraph { rankdir=LR; node [shape=record, fontname="Helvetica"]; r [label="{a|<p>b|{c|d}}"]; '
+            'r:p -> q; q [shape=Mrecord, label="{x|y}", style=filled, fillcolor="#ff000080"]; }',
+            'digraph { n [shape=box, style="filled,rounded,dotted", fillcolor="yellow:green", gradientangle=90]; '
+            'm [style=radial, fillcolor="red:blue"]; o [style=striped, fillcolor="red:blue"]; '
+            'w [shape=circle, style=wedged, fillcolor="red:blue"]; d [shape=cylinder, style="filled,diagonals"]; '
+            'p [shape=polygon, sides=7, peripheries=2]; a [style=tapered, penwidth=5]; m -> a [style=tapered, penwidth=5]; }',
+            'digraph { n [label=<<TABLE BGCOLOR="red:blue" STYLE="rounded"><TR><TD BGCOLOR="yellow" HREF="x" '
+            'TOOLTIP="t"><B>b</B><I>i</I><U>u</U><S>s</S><O>o</O><SUB>2</SUB><SUP>3</SUP>'
+            '<FONT FACE="Courier" COLOR="red" POINT-SIZE="20">f</FONT></TD><TD STYLE="radial" BGCOLOR="red:blue">'
+            'r</TD></TR><HR/><TR><TD SIDES="LB" BORDER="2">x<BR ALIGN="LEFT"/>y</TD></TR></TABLE>>]; }',
+            'digraph { bgcolor=lightblue; label="g"; subgraph cluster_a { label="A"; style=filled; '
+            'fillcolor="red:blue"; URL="x"; a; } a -> b [URL="u", tooltip="t", label="L", labelURL="l"]; '
+            'b [tooltip="tip", URL="javascript:x", id="myid", class="c1", fontcolor="#abcdef"]; }',
+            f"digraph {{ {ortho_graph(12, 16)} }}",
+        ]
+        session, _ = self.film(pictures_file(booth_steps(["AB1"])))
+        self.shown(session)
+        differing = self.js(session, """(async (dots) => {
+          const graphviz = await Switchsim.graphviz();
+          const pixels = async (svg) => {
+            const img = new Image();
+            img.src = URL.createObjectURL(new Blob([svg], {type: "image/svg+xml"}));
+            await img.decode();
+            const canvas = document.createElement("canvas");
+            [canvas.width, canvas.height] = [img.naturalWidth, img.naturalHeight];
+            const context = canvas.getContext("2d");
+            context.drawImage(img, 0, 0);
+            return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data);
+          };
+          const differing = [];
+          for (const dot of dots) {
+            const svg = Switchsim.xmlSafe(await graphviz.renderString(dot));
+            const [drawn, cleaned] = [await pixels(svg), await pixels(Switchsim.cleanSvg(svg))];
+            differing.push(drawn.length === cleaned.length && drawn.length > 0
+              ? drawn.filter((value, i) => value !== cleaned[i]).length : -1);
+          }
+          return differing;
+        })(%s)""" % json.dumps(dots))
+        self.assertEqual(differing, [0] * len(dots))
+
     def test_pictures_graphviz_takes_too_long_over_or_breaks_on(self):
         """A graph that keeps Graphviz working for half a minute (splines=ortho): the film
         takes the keys meanwhile and draws the other steps, and that step says its picture
