@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -311,8 +312,35 @@ int run_program_main(int argc, char** argv, const About& about, RunFunction run)
 
 }  // namespace
 
+namespace {
+
+// Set by the programs' operator new when it finds no memory, just before it throws.
+bool memory_ran_out = false;
+const About* running = nullptr;
+
+// With memory so short that not even the exception that says so can be made
+// (the run-time library's own reserve for it could not be had), the program
+// ends here: still "out of memory" and status 1, never an abort.
+[[noreturn]] void end_without_memory() {
+    if (memory_ran_out && running != nullptr) {
+        say_out_of_memory(*running);
+        std::_Exit(system_exit(1));  // the page hears of the end, as of any other
+    }
+    std::abort();
+}
+
+}  // namespace
+
 int program_main(int argc, char** argv, const About& about, RunFunction run) {
-    return system_exit(run_program_main(argc, argv, about, run));
+    running = &about;
+    std::set_terminate(end_without_memory);
+    int status = 1;
+    try {
+        status = run_program_main(argc, argv, about, run);
+    } catch (const std::bad_alloc&) {  // before the dialogue, or after it
+        say_out_of_memory(about);
+    }
+    return system_exit(status);
 }
 
 }  // namespace common
@@ -320,7 +348,9 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
 // The programs' operator new and delete: the library's, malloc and free, but
 // that a freed block may be held while a watch marks the steps
 // (held_frees.h). Sanitizer builds keep their own, which find a use after
-// free at once; a held block would hide it until its release.
+// free at once; a held block would hide it until its release. Never inlined,
+// not even into this file's own callers: a checker that puts its own in their
+// place (valgrind) then sees every block come and go through its pair.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define SWITCHSIM_SANITIZED
@@ -332,11 +362,14 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
 
 #if !defined(SWITCHSIM_SANITIZED)
 
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
     for (;;) {  // the new-handler, if any, until it frees enough or gives up
         if (void* block = std::malloc(std::max(size, common::HELD_BLOCK_MIN))) return block;
         const std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr) throw std::bad_alloc();
+        if (handler == nullptr) {
+            common::memory_ran_out = true;
+            throw std::bad_alloc();
+        }
         handler();
     }
 }
@@ -352,15 +385,12 @@ void free_or_hold(void* block) noexcept {
 
 }  // namespace
 
-void operator delete(void* block) noexcept {
+[[gnu::noinline]] void operator delete(void* block) noexcept {
     free_or_hold(block);
 }
 
-// The sized form as the plain one, so that a checker that replaces only the
-// plain one (valgrind's) still sees every block that its new made go back
-// through its delete.
-void operator delete(void* block, std::size_t) noexcept {
-    ::operator delete(block);
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
+    free_or_hold(block);
 }
 
 #endif

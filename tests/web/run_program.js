@@ -36,6 +36,10 @@ const out = [];
 const err = [];
 const pictures = [];
 
+// SWITCHSIM_PICTURES_TAIL=N keeps only the pictures' last N bytes (a session
+// drawn until its memory runs out writes more than is worth keeping).
+const picturesTail = Number(process.env.SWITCHSIM_PICTURES_TAIL || 0);
+
 const switchsim = {
     read(room) {
         const count = Math.min(room, PIECE, input.length - offset);
@@ -46,7 +50,14 @@ const switchsim = {
     write(fd, bytes) {
         if (fd === 1 || fd === 4) out.push(Buffer.from(bytes));
         else if (fd === 2) err.push(Buffer.from(bytes));
-        else pictures.push(Buffer.from(bytes));
+        else {
+            pictures.push(Buffer.from(bytes));
+            if (picturesTail && pictures.length > 64) {
+                const kept = Buffer.concat(pictures);
+                pictures.length = 0;
+                pictures.push(kept.subarray(Math.max(0, kept.length - picturesTail)));
+            }
+        }
     },
 };
 
