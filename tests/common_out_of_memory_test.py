@@ -58,7 +58,9 @@ PROGRAMS = ["tollgate", "callswitch", "proctree", "procstack", "learnbridge", "a
 # program itself needs to start, the others run out deeper in the session.
 LIMITS = (4 * MIB, 10 * MIB, 20 * MIB)
 OPTIONS = ([], ["--show"], ["--pictures"])
-COMMANDS = 640_000
+# Commands in a session: enough to fill the largest limit, and the page's ceiling,
+# where tollgate's vehicles, with 32-bit links, take least room.
+COMMANDS = {"tollgate": 1_000_000}
 
 
 def tail_of(stream, keep=1 << 16):
@@ -76,7 +78,7 @@ class OutOfMemory(unittest.TestCase):
         cls.sessions = {}
         for program in PROGRAMS:
             path = cls.scratch / f"{program}.in"
-            path.write_bytes(growing_session(program, COMMANDS))
+            path.write_bytes(growing_session(program, COMMANDS.get(program, 640_000)))
             cls.sessions[program] = path
 
     @classmethod
