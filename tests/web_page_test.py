@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Tests of the page (web/): the programs run live in a headless Chromium from a file
-on disk, and the same page playing a film packed as switchsim-film packs it.
+"""Tests of the page (web/): the programs run live from a file on disk, and the same
+page playing a film packed as switchsim-film packs it; every case in a headless
+Chromium (over the DevTools protocol, tests/web/devtools.py) and in a headless
+Firefox ESR (over WebDriver BiDi, tests/web/bidi.py), each where it is installed.
 
 The live runs are compared with the same program run under Node.js by
 tests/web/run_program.js, byte for byte. Run as a script; the page folder is
@@ -22,6 +24,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "web"))
+from bidi import FIREFOX, BiDi  # noqa: E402
 from devtools import CHROMIUM, DevTools  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -244,21 +247,24 @@ def ortho_graph(nodes, edges):
 
 
 
-@unittest.skipUnless(CHROMIUM, "Chromium is not installed")
 @unittest.skipUnless((PAGE / "index.html").exists(), f"no page at {PAGE}")
-class PageTest(unittest.TestCase):
+class PageCases:
+    """The cases, for a browser: each class made of them below names its own (Browser)."""
+
+    Browser = None
+
     @classmethod
     def setUpClass(cls):
         cls.folder = Path(tempfile.mkdtemp(prefix="switchsim-page-"))
-        cls.browser = DevTools(cls.folder)
+        cls.browser = cls.Browser(cls.folder)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
         shutil.rmtree(cls.folder, ignore_errors=True)
 
-    def open(self, url, width=1400, height=900):
-        session = self.browser.open(url, width, height)
+    def open(self, url, width=1400, height=900, preload=None):
+        session = self.browser.open(url, width, height, preload)
         self.addCleanup(self.browser.close_tab, session)
         return session
 
@@ -281,8 +287,7 @@ class PageTest(unittest.TestCase):
         """The bytes of the file that clicking `button` makes the browser save as `name`."""
         folder = self.folder / f"downloads-{self.id().rsplit('.', 1)[-1]}-{button}"
         folder.mkdir()
-        self.browser.send("Browser.setDownloadBehavior",
-                          {"behavior": "allow", "downloadPath": str(folder), "eventsEnabled": True})
+        self.browser.downloads_to(folder)
         self.js(session, f"document.getElementById({json.dumps(button)}).click()")
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
@@ -299,35 +304,26 @@ class PageTest(unittest.TestCase):
         session = self.open(url)
         time.sleep(0.3)  # for a handler of a load or an error, if one was kept
         found = self.js(session, ALONE)
-        found["requests"] = [event["params"]["request"]["url"] for event in self.browser.session_events(session)
-                             if event.get("method") == "Network.requestWillBeSent"
-                             and event["params"]["request"]["url"] != url]
+        found["requests"] = [request for request in self.browser.requests(session) if request != url]
         return found
 
     def press_soon(self, session, key, code):
         """A key press the page takes within two seconds, as a page whose thread is free does."""
-        for kind in ("keyDown", "keyUp"):
-            self.browser.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key,
-                                                         "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code},
-                              session=session, timeout=2)
-        return self.browser.send("Runtime.evaluate", {"expression": "document.getElementById('counter').textContent",
-                                                      "returnByValue": True}, session=session, timeout=2)["result"]["value"]
+        self.browser.press(session, key, code, timeout=2)
+        return self.browser.evaluate(session, "document.getElementById('counter').textContent", timeout=2)
 
     def assert_nothing_foreign(self, session, folder):
-        """No markup from the text, no request outside the page's folder, no policy breach."""
+        """No markup from the text, no request outside the page's folder (Firefox reports
+        no request of a file: address, Chromium does), and nothing wrong in the console: no
+        policy breach, no uncaught exception, no error logged."""
         self.assertEqual(self.js(session, FOREIGN), 0)
-        events = self.browser.session_events(session)
-        for event in events:
-            if event.get("method") == "Network.requestWillBeSent":
-                url = event["params"]["request"]["url"]
-                self.assertTrue(url.startswith((folder.as_uri(), "blob:", "data:")), url)
-            if event.get("method") == "Log.entryAdded":
-                self.assertNotIn("Content Security Policy", event["params"]["entry"]["text"])
-            self.assertNotEqual(event.get("method"), "Runtime.exceptionThrown", event)
+        for url in self.browser.requests(session):
+            self.assertTrue(url.startswith((folder.as_uri(), "blob:", "data:")), url)
+        self.assertEqual(self.browser.problems(session), [])
 
 
 @unittest.skipUnless(NODE, "Node.js is not installed")
-class LiveTest(PageTest):
+class LiveCases(PageCases):
     def setUp(self):
         if not (PAGE / "programs").is_dir():
             self.skipTest(f"no programs in {PAGE}: the browser build makes them")
@@ -448,8 +444,74 @@ class LiveTest(PageTest):
         self.type(session, "0")
         self.assertIn("addrbook ended: exit status 0", self.state(session)["status"])
 
+    def test_every_end_is_silent(self):
+        """Every program's end, whatever ends it (choice 0, the end of input, its memory
+        run out after a line, a bad option before any), is said with its exit status and
+        its reason, and leaves nothing in the console: no uncaught exception (the exit is
+        thrown through the read that resumed the program), no error logged."""
+        ends = [("choice 0", 0, ""), ("end of input", 0, ""), ("out of memory", 1, ": {program}: out of memory"),
+                ("a bad option", 2, ": a bad option")]
+        for program in PROGRAMS:
+            for end, status, why in ends:
+                with self.subTest(program=program, end=end):
+                    bad = "&argument=--no-such-option" if end == "a bad option" else ""
+                    session = self.open((PAGE / "index.html").as_uri() + f"?program={program}{bad}",
+                                        preload=KEEP_MODULE)
+                    if not bad:
+                        self.wait(session, "!document.getElementById('input-line').disabled", f"{program} asks")
+                        for line in OPENING.get(program, []):
+                            self.type(session, line)
+                        if end == "choice 0":
+                            self.type(session, "0")
+                        elif end == "end of input":
+                            self.js(session, "document.getElementById('end-input').click()")
+                        else:
+                            self.js(session, FILL_MEMORY)
+                            self.type(session, GROWING[program])
+                    self.wait(session, "/ended|failed/.test(document.getElementById('status').className)", "the end")
+                    self.assertIn(f"{program} ended: exit status {status}{why.format(program=program)}.",
+                                  self.state(session)["status"])
+                    self.assertEqual(self.browser.problems(session), [])
 
-class FilmTest(PageTest):
+
+# A program's end comes from its script's own run: this, run before the page's scripts,
+# keeps the module the page starts (its heap reachable from a test), and starts the program
+# with the address's "argument" values instead of the page's own when there are any.
+KEEP_MODULE = """() => {
+  const wanted = new URLSearchParams(location.search).getAll("argument");
+  let program;
+  Object.defineProperty(window, "SwitchsimProgram", {
+    configurable: true,
+    set: (value) => { program = value; },
+    get: () => program && ((options) => program(options).then((module) => {
+      window.switchsimModule = module;
+      const callMain = module.callMain;
+      if (wanted.length) module.callMain = () => callMain(wanted);
+      return module;
+    })),
+  });
+}"""
+
+# The memory at its ceiling: it grows no further (as at the build's 256 MiB) and what is
+# left is taken, so that the program's next allocation fails.
+FILL_MEMORY = """(() => {
+  WebAssembly.Memory.prototype.grow = () => { throw new RangeError("the memory's ceiling"); };
+  const module = window.switchsimModule;
+  for (let size = 1 << 20; size >= 8; size >>= 1) while (module._malloc(size)) {}
+})()"""
+
+PROGRAMS = ["tollgate", "callswitch", "proctree", "procstack", "learnbridge", "addrbook",
+            "msgsend", "unitcharge", "portpoll", "codepoll"]
+# What a program asks before its menu, answered; and a command that keeps a record more.
+OPENING = {"tollgate": ["2 5 10 3 7 27"], "callswitch": ["7201 3100 4200 0012 55"],
+           "msgsend": ["Roma r0 r1 r2", "Milano m0 m1 m2"]}
+GROWING = {"tollgate": "2 1 P000001", "callswitch": "2 1 7201 0612345", "proctree": "3 1 4 7919 dati",
+           "procstack": "3 1 4 7919 dati", "learnbridge": "2 1 a007919 a000000 x",
+           "addrbook": "1 S0007919 Nome via_Roma medico 0612345", "msgsend": "2 1 Roma m1 testo1",
+           "unitcharge": "1 2 S0007919", "portpoll": "2 2 3 7919 dati", "codepoll": "2 2 7919 vite M6 Torino"}
+
+
+class FilmCases(PageCases):
     def film(self, pictures, fragment=""):
         page = self.folder / f"film-{self.id().rsplit('.', 1)[-1]}.html"
         page.write_text(pack_film(PAGE, pictures.encode()))
@@ -737,19 +799,14 @@ class FilmTest(PageTest):
         self.assertAlmostEqual(width(key("0", 48)), fitted["room"], delta=1)
 
         def wheel(delta):
-            self.browser.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": 1000, "y": 400,
-                                                           "deltaX": 0, "deltaY": delta, "modifiers": 2},
-                              session=session)
+            self.browser.wheel(session, 1000, 400, delta, ctrl=True)
             return self.js(session, size)["width"]
 
         self.assertGreater(wheel(-200), fitted["room"] + 1)
         self.assertLess(wheel(300), wheel(-100))
         self.assertEqual(width(key("1", 49)), fitted["natural"])
         left = self.js(session, size)["left"]
-        for kind, x in [("mousePressed", 1100), ("mouseMoved", 900), ("mouseReleased", 900)]:
-            self.browser.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": 400, "button": "left",
-                                                           "buttons": 1 if kind != "mouseReleased" else 0,
-                                                           "clickCount": 1}, session=session)
+        self.browser.drag(session, (1100, 400), (900, 400))
         self.assertEqual(self.js(session, size)["left"], left + 200)
         # The actual size stays for the next step; a fit is made anew for each.
         self.browser.press(session, "ArrowRight", 39)
@@ -777,5 +834,18 @@ class FilmTest(PageTest):
         self.assertEqual(self.download(session, "download-pictures", "tollgate-session.dot"), text.encode())
 
 
+# Each case in each browser: LiveInChromium, LiveInFirefox, FilmInChromium, FilmInFirefox.
+ENGINES = [("Chromium", DevTools, CHROMIUM, "Chromium is not installed (Debian: chromium)"),
+           ("Firefox", BiDi, FIREFOX, "Firefox ESR is not installed (Debian: firefox-esr)")]
+for cases in (LiveCases, FilmCases):
+    for engine, driver, installed, missing in ENGINES:
+        name = cases.__name__.replace("Cases", f"In{engine}")
+        globals()[name] = unittest.skipUnless(installed, f"{missing}: the page's cases in {engine} are skipped")(
+            type(name, (cases, unittest.TestCase), {"Browser": driver}))
+
+
 if __name__ == "__main__":
-    unittest.main()
+    for engine, _, installed, missing in ENGINES:
+        if not installed:
+            print(f"{missing}: the page's cases in {engine} are skipped", file=sys.stderr)
+    unittest.main(verbosity=2)

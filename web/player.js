@@ -50,11 +50,6 @@
 
         start() {
             this.setState("loading");
-            // The program's exit, from inside a read it resumed, ends that read's promise
-            // with an ExitStatus: the end, already heard through onExit, not an error.
-            window.addEventListener("unhandledrejection", (event) => {
-                if (event.reason && event.reason.name === "ExitStatus") event.preventDefault();
-            });
             const script = document.createElement("script");
             script.src = `programs/${this.name}.js`;
             script.onload = () => this.run();
@@ -91,11 +86,44 @@
 
         // The program waits here for its next bytes; an empty array is the end of input.
         read(room) {
-            if (this.input.length > 0 || this.ended) return Promise.resolve(this.take(room));
-            return new Promise((resolve) => {
-                this.reader = {room, resolve};
+            let answer;
+            if (this.input.length > 0 || this.ended) answer = Promise.resolve(this.take(room));
+            else {
+                answer = new Promise((resolve) => {
+                    this.reader = {room, resolve};
+                });
                 this.setState("waiting");
-            });
+            }
+            this.watchResume();
+            return answer;
+        }
+
+        // The program's script resumes the program when a read is answered, in a handler
+        // it chains with then() on the read's own promise as soon as this read returns:
+        // from there the program runs on to its next read, or to its end. Its end (exit,
+        // from choice 0, the end of input, out of memory) is thrown as an ExitStatus out of
+        // that handler, which rejects the promise then() made; nothing in the script
+        // handles that promise, and an unhandled rejection is an error in the console
+        // (Firefox reports it even when the unhandledrejection event is cancelled). So the
+        // promise of that one then() call is taken here and handled: an ExitStatus is the
+        // end, already told by onExit; anything else stopped the program.
+        watchResume() {
+            const then = Promise.prototype.then;
+            const player = this;
+            const restore = () => {
+                if (Promise.prototype.then === taking) Promise.prototype.then = then;
+            };
+            const taking = function (...handlers) {
+                restore();
+                const resumed = then.apply(this, handlers);
+                then.call(resumed, undefined, (error) => {
+                    if (!error || error.name !== "ExitStatus") player.crash(error && error.message ? error.message : String(error));
+                });
+                return resumed;
+            };
+            Promise.prototype.then = taking;
+            // Were then() not called at once after all, it is put back before anything else runs.
+            queueMicrotask(restore);
         }
 
         take(room) {
@@ -171,6 +199,7 @@
         }
 
         crash(what) {
+            if (this.finished) return;  // already said (an abort is told, then thrown)
             this.tell("error", `${this.name} stopped: ${what}\n`);
             this.setState("failed", `the program stopped: ${what}`);
         }

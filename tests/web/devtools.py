@@ -112,8 +112,10 @@ class DevTools:
     def session_events(self, session):
         return [event for event in self.events if event.get("sessionId") == session]
 
-    def open(self, url, width=1280, height=800):
-        """A new tab showing `url`, loaded, with its network and logs watched."""
+    def open(self, url, width=1280, height=800, preload=None):
+        """A new tab showing `url`, loaded, with its network and logs watched; `preload`,
+        the text of a JavaScript function, runs in each of its documents before their own
+        scripts."""
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         for domain in ("Page", "Network", "Runtime", "Log"):
@@ -121,6 +123,8 @@ class DevTools:
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False},
                   session=session)
+        if preload:
+            self.send("Page.addScriptToEvaluateOnNewDocument", {"source": f"({preload})()"}, session=session)
         self.send("Page.navigate", {"url": url}, session=session)
         self.wait_event("Page.loadEventFired", session)
         self.tabs[session] = target
@@ -130,15 +134,65 @@ class DevTools:
         self.send("Target.closeTarget", {"targetId": self.tabs.pop(session)})
         self.events = [event for event in self.events if event.get("sessionId") != session]
 
-    def evaluate(self, session, expression):
+    def evaluate(self, session, expression, timeout=30):
         result = self.send("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
-                                                "returnByValue": True}, session=session)
+                                                "returnByValue": True}, session=session, timeout=timeout)
         if "exceptionDetails" in result:
             raise AssertionError(f"{expression[:60]}...: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    def press(self, session, key, code):
+    def press(self, session, key, code=None, timeout=30):
+        """A key pressed and let go: `key` as a KeyboardEvent names it, `code` its
+        virtual key code (known here for the keys the tests press)."""
+        code = code or KEY_CODES[key]
         for kind in ("keyDown", "keyUp"):
             self.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key,
                                                  "windowsVirtualKeyCode": code,
-                                                 "nativeVirtualKeyCode": code}, session=session)
+                                                 "nativeVirtualKeyCode": code}, session=session, timeout=timeout)
+
+    # The same operations as bidi.BiDi offers for Firefox, so that one test drives either.
+    name = "chromium"
+
+    def wheel(self, session, x, y, delta, ctrl=False):
+        """The wheel turned by `delta` pixels over (x, y), Ctrl held if asked."""
+        self.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y, "deltaX": 0,
+                                               "deltaY": delta, "modifiers": 2 if ctrl else 0},
+                  session=session)
+
+    def drag(self, session, start, end):
+        """The left button pressed at `start`, moved to `end` and let go."""
+        for kind, (x, y) in [("mousePressed", start), ("mouseMoved", end), ("mouseReleased", end)]:
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                   "buttons": 0 if kind == "mouseReleased" else 1,
+                                                   "clickCount": 1}, session=session)
+
+    def downloads_to(self, folder):
+        """Where downloads are saved from now on."""
+        self.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(folder),
+                                                  "eventsEnabled": True})
+
+    def requests(self, session):
+        """The addresses the tab asked for."""
+        return [event["params"]["request"]["url"] for event in self.session_events(session)
+                if event.get("method") == "Network.requestWillBeSent"]
+
+    def problems(self, session):
+        """What the tab reported as wrong: uncaught exceptions, errors logged by the page or
+        the browser (a breach of the page's policy among them)."""
+        found = []
+        for event in self.session_events(session):
+            method, params = event.get("method"), event.get("params", {})
+            if method == "Runtime.exceptionThrown":
+                details = params["exceptionDetails"]
+                found.append(f"uncaught: {details.get('exception', {}).get('description') or details.get('text')}")
+            elif method == "Runtime.consoleAPICalled" and params.get("type") in ("error", "assert"):
+                found.append("console: " + " ".join(str(arg.get("value", arg.get("description")))
+                                                    for arg in params.get("args", [])))
+            elif method == "Log.entryAdded" and params["entry"].get("level") == "error":
+                found.append(f"{params['entry'].get('source')}: {params['entry'].get('text')}")
+        return found
+
+
+# Virtual key codes of the keys the tests press.
+KEY_CODES = {"ArrowLeft": 37, "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40, "Home": 36, "End": 35,
+             "Escape": 27, "Enter": 13, "-": 189, "+": 187, "0": 48, "1": 49, "p": 80, "f": 70}
