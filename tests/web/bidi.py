@@ -44,8 +44,14 @@ PREFERENCES = {
     "browser.download.manager.showWhenStarting": False,
     "browser.download.start_downloads_in_tmp_dir": False,
     "browser.download.alwaysOpenPanel": False,
-    "gfx.font_rendering.opentype_svg.enabled": True,
 }
+
+
+def masked(payload, mask):
+    """A client's frame's payload: each byte XOR the mask's byte at its place, four by four."""
+    length = len(payload)
+    key = (mask * (length // 4 + 1))[:length]
+    return (int.from_bytes(payload, "big") ^ int.from_bytes(key, "big")).to_bytes(length, "big")
 
 
 class WebSocket:
@@ -81,10 +87,7 @@ class WebSocket:
         else:
             head = struct.pack("!BBQ", 0x81, 0x80 | 127, length)
         mask = os.urandom(4)
-        masked = bytes(b ^ mask[i % 4] for i, b in enumerate(data)) if length < 4096 else \
-            (int.from_bytes(data, "big") ^ int.from_bytes((mask * (length // 4 + 1))[:length], "big")
-             ).to_bytes(length, "big")
-        self._write(head + mask + masked)
+        self._write(head + mask + masked(data, mask))
 
     def _write(self, data):
         while data:
@@ -133,8 +136,7 @@ class WebSocket:
             opcode, final, payload = frame
             if opcode == 0x9:  # ping: answered with its payload
                 mask = os.urandom(4)
-                self._write(struct.pack("!BB", 0x8A, 0x80 | len(payload)) + mask
-                            + bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
+                self._write(struct.pack("!BB", 0x8A, 0x80 | len(payload)) + mask + masked(payload, mask))
             elif opcode == 0x8:
                 raise ConnectionError("the browser closed its websocket")
             elif opcode in (0x0, 0x1, 0x2):
@@ -208,10 +210,6 @@ class BiDi:
         self.send("session.new", {"capabilities": {"alwaysMatch": {"acceptInsecureCerts": True,
                                                                    "unhandledPromptBehavior": "ignore"}}})
         self.send("session.subscribe", {"events": ["log.entryAdded", "network.beforeRequestSent"]})
-        # Firefox tells the remote end no breach of a page's policy: each document says its own.
-        self.send("script.addPreloadScript", {"functionDeclaration": """() => window.addEventListener(
-            "securitypolicyviolation", (event) => console.error(
-                `Content Security Policy: ${event.violatedDirective} refused ${event.blockedURI}`), true)"""})
         self.tabs = set()
 
     def log_tail(self):
@@ -323,6 +321,7 @@ class BiDi:
                 if event["method"] == "network.beforeRequestSent"]
 
     def problems(self, context):
-        """What the tab reported as wrong: uncaught exceptions, errors logged."""
+        """What the tab reported as wrong: uncaught exceptions, errors logged by the page or
+        the browser (a breach of the page's policy among them)."""
         return [f"{event['params'].get('type')}: {event['params'].get('text')}" for event in self.tab_events(context)
                 if event["method"] == "log.entryAdded" and event["params"].get("level") == "error"]
