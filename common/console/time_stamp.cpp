@@ -2,7 +2,7 @@
 // digit by digit: a listing formats one per record.
 #include "time_stamp.h"
 
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 
 namespace common {
@@ -19,24 +19,36 @@ char* two_digits(char* at, int value) {
     return at + 2;
 }
 
+// Writes `value` in decimal at `at`, blanks before it up to `width`
+// characters, as printf's "%*lld" does.
+char* decimal(char* at, long long value, std::ptrdiff_t width) {
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* start = end;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--start = '-';
+    for (std::ptrdiff_t blanks = width - (end - start); blanks > 0; --blanks) *at++ = ' ';
+    std::memcpy(at, start, static_cast<std::size_t>(end - start));
+    return at + (end - start);
+}
+
 }  // namespace
 
 TimeStampText time_stamp_text(std::time_t stamp) {
     TimeStampText result{};
     std::tm local{};
-    if (localtime_r(&stamp, &local) == nullptr) {
-        // Only a time beyond any calendar year gets here.
-        std::snprintf(result.text, sizeof result.text, "%lld\n", static_cast<long long>(stamp));
-        return result;
-    }
-    const long long year = static_cast<long long>(local.tm_year) + 1900;
-    if (year < 1000 || year > 9999) {  // not four digits: printf pads or widens the year
-        std::snprintf(result.text, sizeof result.text, "%s %s %02d %02d:%02d:%02d %4lld\n",
-                      WEEKDAYS[local.tm_wday], MONTHS[local.tm_mon], local.tm_mday, local.tm_hour,
-                      local.tm_min, local.tm_sec, year);
-        return result;
-    }
     char* at = result.text;
+    if (localtime_r(&stamp, &local) == nullptr) {
+        // Only a time beyond any calendar year gets here: its number of seconds.
+        at = decimal(at, static_cast<long long>(stamp), 0);
+        *at = '\n';
+        return result;
+    }
     std::memcpy(at, WEEKDAYS[local.tm_wday], 3);
     at[3] = ' ';
     std::memcpy(at + 4, MONTHS[local.tm_mon], 3);
@@ -49,8 +61,7 @@ TimeStampText time_stamp_text(std::time_t stamp) {
     *at++ = ':';
     at = two_digits(at, local.tm_sec);
     *at++ = ' ';
-    at = two_digits(at, static_cast<int>(year / 100));
-    at = two_digits(at, static_cast<int>(year % 100));
+    at = decimal(at, static_cast<long long>(local.tm_year) + 1900, 4);
     *at = '\n';
     return result;
 }
