@@ -314,8 +314,7 @@ int run_program_main(int argc, char** argv, const About& about, RunFunction run)
 
 namespace {
 
-// Set by the programs' operator new when it finds no memory, just before it throws.
-bool memory_ran_out = false;
+bool memory_ran_out = false;  // the programs' operator new found no memory
 const About* running = nullptr;
 
 // With memory so short that not even the exception that says so can be made
@@ -331,6 +330,10 @@ const About* running = nullptr;
 
 }  // namespace
 
+void note_memory_ran_out() noexcept {
+    memory_ran_out = true;
+}
+
 int program_main(int argc, char** argv, const About& about, RunFunction run) {
     running = &about;
     std::set_terminate(end_without_memory);
@@ -344,53 +347,3 @@ int program_main(int argc, char** argv, const About& about, RunFunction run) {
 }
 
 }  // namespace common
-
-// The programs' operator new and delete: the library's, malloc and free, but
-// that a freed block may be held while a watch marks the steps
-// (held_frees.h). Sanitizer builds keep their own, which find a use after
-// free at once; a held block would hide it until its release. Never inlined,
-// not even into this file's own callers: a checker that puts its own in their
-// place (valgrind) then sees every block come and go through its pair.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SWITCHSIM_SANITIZED
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SWITCHSIM_SANITIZED
-#endif
-
-#if !defined(SWITCHSIM_SANITIZED)
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    for (;;) {  // the new-handler, if any, until it frees enough or gives up
-        if (void* block = std::malloc(std::max(size, common::HELD_BLOCK_MIN))) return block;
-        const std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr) {
-            common::memory_ran_out = true;
-            throw std::bad_alloc();
-        }
-        handler();
-    }
-}
-
-namespace {
-
-void free_or_hold(void* block) noexcept {
-    if (common::holding_frees && block != nullptr) [[unlikely]] {
-        return common::hold(block);
-    }
-    std::free(block);
-}
-
-}  // namespace
-
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    free_or_hold(block);
-}
-
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
-    free_or_hold(block);
-}
-
-#endif

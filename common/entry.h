@@ -29,4 +29,9 @@ using RunFunction = void (*)(Console&, Clock&);
 // status: 1 when the output could not be written or memory ran out.
 int program_main(int argc, char** argv, const About& about, RunFunction run);
 
+// Told by the programs' operator new (program_start.cpp) that the C library
+// has no memory left, just before it throws: should not even the exception be
+// had, the program still ends saying "out of memory".
+void note_memory_ran_out() noexcept;
+
 }  // namespace common

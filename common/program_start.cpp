@@ -1,10 +1,18 @@
-// What a program sets as it is loaded, before its first allocation. Linked into
-// the programs alone (CMakeLists.txt), never into the common library: the tests
-// and fuzz targets run on the C library's defaults.
+// What a program has of its own before its first allocation: the C library's
+// setting for freed memory, and operator new and delete. Linked into the
+// programs alone (CMakeLists.txt), never into the common library: the tests and
+// fuzz targets run on the C library's defaults (the fuzz targets' structure
+// check has a heap log of its own).
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>  // which C library this is (__GLIBC__)
+#include <new>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include "entry.h"
+#include "picture/held_frees.h"
 
 namespace {
 
@@ -27,3 +35,53 @@ namespace {
 }
 
 }  // namespace
+
+// The programs' operator new and delete: the library's, malloc and free, but
+// that a freed block may be held while a watch marks the steps
+// (held_frees.h). Sanitizer builds keep their own, which find a use after
+// free at once; a held block would hide it until its release. Never inlined,
+// not even where the compiler sees them: a checker that puts its own in their
+// place (valgrind) then sees every block come and go through its pair.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SWITCHSIM_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SWITCHSIM_SANITIZED
+#endif
+
+#if !defined(SWITCHSIM_SANITIZED)
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    for (;;) {  // the new-handler, if any, until it frees enough or gives up
+        if (void* block = std::malloc(std::max(size, common::HELD_BLOCK_MIN))) return block;
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
+            common::note_memory_ran_out();
+            throw std::bad_alloc();
+        }
+        handler();
+    }
+}
+
+namespace {
+
+void free_or_hold(void* block) noexcept {
+    if (common::holding_frees && block != nullptr) [[unlikely]] {
+        return common::hold(block);
+    }
+    std::free(block);
+}
+
+}  // namespace
+
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+    free_or_hold(block);
+}
+
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
+    free_or_hold(block);
+}
+
+#endif

@@ -8,7 +8,7 @@
 // kept, unfreed, until the next picture has been compared with the one before:
 // an address in two pictures in a row is then one record.
 //
-// The programs' operator delete (entry.cpp) holds a block while holding_frees; their
+// The programs' operator delete (program_start.cpp) holds a block while holding_frees; their
 // operator new gives every block room for the link that holds it.
 #pragma once
 
