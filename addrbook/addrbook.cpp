@@ -60,14 +60,14 @@ void print_book_descending(common::Console& console, AddrbookState& state) {
 
 // The book, in its order: the fields as the prompts name them.
 void draw(common::Picture& picture, const AddrbookState& state) {
-    picture.list("book", -1, state.book.head(),
-                 [](common::RecordFields& fields, const Person& person) {
-                     fields.text("cognome", person.cognome, common::SORT_KEY)
-                         .text("nome", person.nome)
-                         .text("indirizzo", person.indirizzo)
-                         .text("professione", person.professione)
-                         .text("tel", person.tel);
-                 });
+    picture.double_list("book", -1, state.book.head(),
+                        [](common::RecordFields& fields, const Person& person) {
+                            fields.text("cognome", person.cognome, common::SORT_KEY)
+                                .text("nome", person.nome)
+                                .text("indirizzo", person.indirizzo)
+                                .text("professione", person.professione)
+                                .text("tel", person.tel);
+                        });
 }
 
 constexpr common::Command<AddrbookState> COMMANDS[] = {

@@ -25,7 +25,7 @@ TEST(AddrbookPicture, TheBookInSurnameOrder) {
     std::string seven;
     for (const char* surname : {"A", "B", "C", "D", "E", "F", "G"}) seven += add(surname, "n");
     const PictureCase rows[] = {
-        {"a1", "", 0, {{"@layout", "book:list"}, {"book", ""}}},
+        {"a1", "", 0, {{"@layout", "book:double_list"}, {"book", ""}}},
         {"a2",
          add("Rossi", "Mario"),
          LAST_COMMAND,
