@@ -31,7 +31,7 @@ module.exports = [
         },
     },
     {
-        files: ["eslint.config.js"],
+        files: ["eslint.config.js", "*.cjs"],
         languageOptions: {sourceType: "commonjs", globals: {...globals.node}},
     },
 ];
