@@ -566,7 +566,8 @@ class PageFolderTest(Workspace):
                 self.assertEqual(self.listing(), ["broken", "page.html", "pics.dot"][changes is None:])
 
     def test_default_folders(self):
-        """Without --page: the installed layout beside the script, else the build tree's."""
+        """Without --page: the installed layout beside the script, else the build tree's:
+        the native build's, then the browser build's."""
         tree = self.folder / "tree"
         (tree / "bin").mkdir(parents=True)
         film = tree / "bin" / "switchsim-film"
@@ -577,6 +578,11 @@ class PageFolderTest(Workspace):
         line = self.assert_one_error_line(result, 2, "no page folder", "--page DIR")
         self.assertIn(str(tree / "share" / "switchsim" / "web"), line)
         self.assertIn(str(tree / "build" / "release" / "web"), line)
+        self.assertIn(str(tree / "build" / "wasm" / "web"), line)
+
+        make_page_folder(tree / "build" / "wasm" / "web", **{"graphviz.js": "browser build"})
+        self.assertEqual(run_film(self.source, "-o", page, film=film).returncode, 0)
+        self.assertEqual(Film(page).blocks["switchsim-graphviz"], b"browser build")
 
         make_page_folder(tree / "build" / "release" / "web", **{"graphviz.js": "built"})
         self.assertEqual(run_film(self.source, "-o", page, film=film).returncode, 0)
