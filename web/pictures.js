@@ -6,20 +6,29 @@
 window.Switchsim = window.Switchsim || {};
 
 (function (S) {
-    const HEADER = "// switchsim pictures: ";
+    const HEADER = /^\/\/ switchsim pictures: ([a-z]+)$/;
     // The name may hold any character typed but the new line, U+2028 and U+2029 too.
-    const STEP = /^\/\/ step (\d+)(?:: ?(.*))?$/s;
+    const STEP = /^\/\/ step (\d+): (.*)$/s;
+    const GRAPH = "digraph ";
+    // What may begin a step's next line after its header, its "//>" line, a "//|" line and
+    // a "//+" line; its graph's first line may follow any of them.
+    const FOLLOWERS = {tokens: ["//>", "//|", "//+", GRAPH], dialogue: ["//|", "//+", GRAPH], prompt: [GRAPH]};
 
     // Reads pictures text given in pieces of any size; `push` returns the steps that the
     // piece finished. A step is finished when its graph closes (a line "}" alone), so a
     // file cut mid-step keeps its finished steps, and an unfinished one is never shown.
+    // The grammar is tools/switchsim-film's, which checks a file before it is filmed:
+    // anything out of place is refused, but for the end of a file cut inside a step
+    // (its last line possibly cut short), which is the beginning of a step as written.
+    // A file whose first line ends in CR LF has its lines' CRs dropped, as the tool does.
     class PicturesParser {
         constructor() {
             this.program = null;
             this.rest = "";          // the last line's start, until its newline comes
             this.lineNumber = 0;
             this.step = null;        // the step being read
-            this.inGraph = false;
+            this.state = "header";   // or tokens, dialogue, prompt (after "//+"), graph
+            this.crlf = false;
             this.count = 0;          // steps finished so far
         }
 
@@ -28,17 +37,18 @@ window.Switchsim = window.Switchsim || {};
             this.rest = lines.pop();
             const finished = [];
             for (const line of lines) {
-                const step = this.line(line);
+                const step = this.line(line, false);
                 if (step) finished.push(step);
             }
             return finished;
         }
 
-        // The end of the stream: a last line without its newline is read as a line.
+        // The end of the stream: a last line without its newline is read as a line, or as
+        // the beginning of one, cut short.
         end() {
             const last = this.rest;
             this.rest = "";
-            const step = last ? this.line(last) : null;
+            const step = last ? this.line(last, true) : null;
             return step ? [step] : [];
         }
 
@@ -46,39 +56,53 @@ window.Switchsim = window.Switchsim || {};
             throw new Error(`line ${this.lineNumber}: ${what}`);
         }
 
-        line(line) {
+        line(text, cut) {
             this.lineNumber += 1;
             if (this.program === null) {
-                if (!line.startsWith(HEADER)) this.fail("not a switchsim pictures file");
-                this.program = line.slice(HEADER.length).trim();
+                this.crlf = text.endsWith("\r");
+                const first = HEADER.exec(this.crlf ? text.slice(0, -1) : text);
+                if (!first) this.fail("not a switchsim pictures file");
+                this.program = first[1];
                 return null;
             }
-            if (this.inGraph) {
+            const line = this.crlf && text.endsWith("\r") ? text.slice(0, -1) : text;
+            if (this.state === "graph") {
+                if (line.startsWith("// step ") || line.startsWith(GRAPH)) {
+                    this.fail(`step ${this.step.number} ends before its graph closes`);
+                }
                 this.step.dot.push(line);
-                if (line === "}") return this.finish();
-                return null;
+                return line === "}" ? this.finish() : null;
             }
             const start = STEP.exec(line);
-            if (start) {
-                if (this.step) this.fail(`step ${this.step.number} has no graph`);
-                const number = Number(start[1]);
-                if (number !== this.count) this.fail(`step ${number} where step ${this.count} should come`);
-                this.step = {number, name: start[2] || "", tokens: [], dialogue: "", dot: []};
+            if (this.state === "header") {
+                if (start) {
+                    const number = Number(start[1]);
+                    if (number !== this.count) this.fail(`step ${number} where step ${this.count} should come`);
+                    this.step = {number, name: start[2], tokens: [], dialogue: "", dot: []};
+                    this.state = "tokens";
+                } else if (!(cut && `// step ${this.count}: `.startsWith(line))) {
+                    this.fail(`expected the header of step ${this.count}`);
+                }
                 return null;
             }
-            if (!this.step) {
-                if (line === "") return null;
-                this.fail("text before the first step");
+            const step = this.step;
+            if (line.startsWith("//>")) {
+                if (this.state !== "tokens") this.fail(`step ${step.number}: its typed tokens come after its dialogue`);
+                step.tokens.push(...line.slice(3).split(" ").filter(Boolean));
+                this.state = "dialogue";
+            } else if (line.startsWith("//|") || line.startsWith("//+")) {
+                if (this.state === "prompt") this.fail(`step ${step.number}: its dialogue goes on after a "//+" line`);
+                const prompt = line.startsWith("//+");
+                step.dialogue += line.slice(3) + (prompt ? "" : "\n");
+                this.state = prompt ? "prompt" : "dialogue";
+            } else if (line.startsWith(GRAPH) && line.endsWith("{")) {
+                step.dot.push(line);
+                this.state = "graph";
+            } else if (start) {
+                this.fail(`step ${step.number} has no graph`);
+            } else if (!(cut && (line.startsWith(GRAPH) || FOLLOWERS[this.state].some((next) => next.startsWith(line))))) {
+                this.fail(`step ${step.number}: unexpected text`);
             }
-            if (line.startsWith("//|")) this.step.dialogue += line.slice(3) + "\n";
-            else if (line.startsWith("//+")) this.step.dialogue += line.slice(3);
-            else if (line.startsWith("//>")) this.step.tokens.push(...line.slice(3).split(" ").filter(Boolean));
-            else if (line.startsWith("digraph") || line.startsWith("graph")) {
-                this.step.dot.push(line);
-                this.inGraph = true;
-            } else if (line.startsWith("//") || line === "") {
-                // a comment of a later writer's: nothing to show
-            } else this.fail(`step ${this.step.number}: unexpected text`);
             return null;
         }
 
@@ -86,7 +110,7 @@ window.Switchsim = window.Switchsim || {};
             const step = this.step;
             step.dot = step.dot.join("\n") + "\n";
             this.step = null;
-            this.inGraph = false;
+            this.state = "header";
             this.count += 1;
             return step;
         }
