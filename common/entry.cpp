@@ -1,6 +1,7 @@
 // The command line, the terminal, and the wiring of standard input and output.
 #include "entry.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "console/system_io.h"
+#include "console/tape.h"
 #include "picture/held_frees.h"
 #include "picture/watch.h"
 
@@ -33,7 +35,8 @@ std::string usage(const About& about) {
     text.append("Usage: ")
         .append(about.name)
         .append(
-            " [--echo] [--utf8 | --latin1] [--show] [--pictures FILE] | --help | --version\n\n");
+            " [--echo] [--utf8 | --latin1] [--show] [--pictures FILE]\n"
+            "       [--tape FILE | --replay FILE] | --help | --version\n\n");
     text.append(about.summary).append("\n\n");
     text.append(
         "Reads whitespace-separated tokens from standard input and answers on standard\n"
@@ -50,6 +53,10 @@ std::string usage(const About& about) {
         "                   start-up and after each menu command\n"
         "  --pictures FILE  write the same pictures to FILE as Graphviz graphs, one per\n"
         "                   step, each headed by its dialogue (see switchsim-film)\n"
+        "  --tape FILE      write the session's tape to FILE as it goes: what was typed\n"
+        "                   and every reading of the clock\n"
+        "  --replay FILE    play a tape instead of reading standard input, its clock\n"
+        "                   readings standing in for the clock\n"
         "  -h, --help       print this text and exit\n"
         "  --version        print the version and exit\n\n"
         "Without --utf8 or --latin1, input and output are UTF-8 only at a terminal whose\n"
@@ -137,6 +144,8 @@ struct CommandLine {
     bool show = false;
     Encoding encoding = Encoding::TERMINAL;  // TERMINAL: UTF-8 only at a UTF-8 terminal
     const char* pictures = nullptr;
+    const char* tape = nullptr;
+    const char* replay = nullptr;
 };
 
 // A wrong command line: one line that says what was wrong, as GNU programs
@@ -170,17 +179,21 @@ std::optional<int> read_command_line(int argc, char** argv, const About& about, 
             attached = argv[i] + equals + 1;
             option = option.substr(0, equals);
         }
-        const bool known = option == "--echo" || option == "--show" || option == "--pictures" ||
+        const bool takes_file =
+            option == "--pictures" || option == "--tape" || option == "--replay";
+        const bool known = takes_file || option == "--echo" || option == "--show" ||
                            option == "--utf8" || option == "--latin1" || option == "--help" ||
                            option == "-h" || option == "--version";
         if (!known) return refuse(about, unknown(argv[i]));
-        if (attached != nullptr && option != "--pictures") {
+        if (attached != nullptr && !takes_file) {
             return refuse(about, "option '" + std::string(option) + "' doesn't allow an argument");
         }
         const bool encoding_option = option == "--utf8" || option == "--latin1";
         const bool repeated = (option == "--echo" && line.console.echo) ||
                               (option == "--show" && line.show) ||
                               (option == "--pictures" && line.pictures != nullptr) ||
+                              (option == "--tape" && line.tape != nullptr) ||
+                              (option == "--replay" && line.replay != nullptr) ||
                               (option == "--utf8" && line.encoding == Encoding::UTF8) ||
                               (option == "--latin1" && line.encoding == Encoding::LATIN1);
         if (repeated) return refuse(about, "option '" + std::string(option) + "' given twice");
@@ -191,11 +204,17 @@ std::optional<int> read_command_line(int argc, char** argv, const About& about, 
             line.console.echo = true;
         } else if (option == "--show") {
             line.show = true;
-        } else if (option == "--pictures") {
+        } else if (takes_file) {
             if (attached == nullptr && i + 1 == argc) {
-                return refuse(about, "option '--pictures' requires an argument");
+                return refuse(about, "option '" + std::string(option) + "' requires an argument");
             }
-            line.pictures = attached != nullptr ? attached : argv[++i];
+            const char* file = attached != nullptr ? attached : argv[++i];
+            (option == "--pictures" ? line.pictures
+             : option == "--tape"   ? line.tape
+                                    : line.replay) = file;
+            if (line.tape != nullptr && line.replay != nullptr) {
+                return refuse(about, "options '--tape' and '--replay' exclude each other");
+            }
         } else if (encoding_option) {
             line.encoding = option == "--utf8" ? Encoding::UTF8 : Encoding::LATIN1;
         } else if (option == "--help" || option == "-h") {
@@ -231,18 +250,39 @@ void fit_to_streams(CommandLine& line, WatchOptions& watching) {
     watching.typed_input = input_terminal;
 }
 
-// Runs the dialogue on standard input and output; the exit status, 1 when
-// memory ran out or the output could not be written.
-int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& options, Watch* watch) {
+// Where a dialogue's input comes from, and where its tape goes.
+struct Session {
+    const Tape* replay = nullptr;  // played instead of standard input, its readings the clock
+    TapeWriter* tape = nullptr;    // told what is typed and every reading of the clock
+};
+
+// Runs the dialogue on standard input (or a tape) and standard output; the
+// exit status, 1 when memory ran out, the output could not be written or the
+// input could not be read.
+int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& options, Watch* watch,
+                 const Session& session) {
     int output_error = 0;
     int input_error = 0;
     bool out_of_memory = false;
     {
-        Console console(STDIN_FILENO, STDOUT_FILENO, options);
+        std::optional<Console> console_place;
+        Console& console =
+            session.replay != nullptr
+                ? console_place.emplace(session.replay->typed, STDOUT_FILENO, options)
+                : console_place.emplace(STDIN_FILENO, STDOUT_FILENO, options);
         if (watch != nullptr) console.watch(watch, watch->dialogue());
-        SystemClock clock;
+        SystemClock system_clock;
+        std::optional<RecordingClock> recording;
+        std::optional<TapeClock> replaying;
+        Clock* clock = &system_clock;
+        if (session.tape != nullptr) {
+            console.tap_input(
+                [tape = session.tape](std::string_view bytes) { tape->typed(bytes); });
+            clock = &recording.emplace(system_clock, *session.tape);
+        }
+        if (session.replay != nullptr) clock = &replaying.emplace(session.replay->readings);
         try {
-            run(console, clock);
+            run(console, *clock);
         } catch (const std::bad_alloc&) {
             // What was written so far still goes out, just below, and nothing
             // on the way allocates: the pictures' copy of the dialogue stops.
@@ -252,6 +292,7 @@ int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& opti
         console.flush();
         output_error = console.output_error();
         input_error = console.input_error();
+        if (session.tape != nullptr) session.tape->finish();
     }
     if (out_of_memory) {
         say_out_of_memory(about);
@@ -259,6 +300,103 @@ int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& opti
     }
     if (output_error != 0) return write_failed(about, output_error);
     return input_error == 0 ? 0 : read_failed(about, input_error);
+}
+
+// A tape's file at most this long is read: a million typed commands take a
+// few tens of megabytes.
+constexpr std::size_t TAPE_LIMIT = std::size_t{256} << 20;
+
+// The whole of the file `path` into `text`; the error number when it cannot be
+// read, EFBIG past TAPE_LIMIT, or 0.
+int read_whole_file(const char* path, std::string& text) {
+#if defined(__EMSCRIPTEN__)
+    (void)path;
+    (void)text;
+    return ENOENT;  // the page has no files; it hands a program its tape itself
+#else
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = errno;
+            break;
+        }
+        if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > TAPE_LIMIT) {
+            error = EFBIG;
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return error;
+#endif
+}
+
+// Plays `tape` where no one sees it, so that a tape whose clock readings run
+// out is refused before any step is shown as replayed; false when they do.
+bool plays_to_its_end(RunFunction run, const Tape& tape, const ConsoleOptions& options) {
+    Console console(
+        tape.typed, [](std::string_view) {}, options);
+    TapeClock clock(tape.readings);
+    try {
+        run(console, clock);
+    } catch (const TapeRanOut&) {
+        return false;
+    } catch (const std::bad_alloc&) {  // the replay itself will say so
+    }
+    return true;
+}
+
+// Reads, checks and tries the tape that --replay names into `tape`, and takes
+// its input's mode; an exit status when it is refused (2, with one line).
+std::optional<int> load_replay(const About& about, RunFunction run, CommandLine& line,
+                               WatchOptions& watching, Tape& tape) {
+    const std::string refused = std::string(about.name) + ": cannot replay '" + line.replay + "': ";
+    std::string text;
+    if (const int error = read_whole_file(line.replay, text); error != 0) {
+        write_text(
+            STDERR_FILENO,
+            refused + (error == EFBIG ? "larger than 256 MiB" : std::strerror(error)) + "\n");
+        return 2;
+    }
+    if (const std::string why = read_tape(text, about.name, tape); !why.empty()) {
+        write_text(STDERR_FILENO, refused + why + "\n");
+        return 2;
+    }
+    line.console.utf8_input = tape.input.utf8;
+    line.console.refuse_controls = tape.input.refuse_controls;
+    watching.typed_input = tape.input.terminal;
+    if (!plays_to_its_end(run, tape, line.console)) {
+        write_text(STDERR_FILENO, refused + "its clock readings run out before its end\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// Creates the file that --pictures or --tape names; its descriptor, or -1
+// when it is refused (said on standard error).
+int create_output_file(const About& about, const char* path) {
+    // Emptied, the file would lose the input still to be read, or the
+    // dialogue written so far, which this output would then run into.
+    for (const auto& [fd, stream] :
+         {std::pair{STDIN_FILENO, "standard input"}, std::pair{STDOUT_FILENO, "standard output"}}) {
+        if (system_same_file(path, fd)) {
+            write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" + path +
+                                          "': it is " + stream + "\n");
+            return -1;
+        }
+    }
+    const int fd = system_create(path);
+    if (fd < 0) {
+        write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" + path +
+                                      "': " + std::strerror(errno) + "\n");
+    }
+    return fd;
 }
 
 // The program's whole run after its command line; the exit status.
@@ -274,40 +412,51 @@ int run_program_main(int argc, char** argv, const About& about, RunFunction run)
     // whoever started it ignored the signal.
     std::signal(SIGPIPE, SIG_DFL);
 
+#if defined(__EMSCRIPTEN__)
+    // The page has no files: it keeps a session's lines and clock readings itself.
+    if (line.tape != nullptr || line.replay != nullptr) {
+        return refuse(about, "options '--tape' and '--replay' are not for the page");
+    }
+#endif
+    Session session;
+    Tape replay;
+    if (line.replay != nullptr) {
+        if (const std::optional<int> status = load_replay(about, run, line, watching, replay)) {
+            return *status;
+        }
+        session.replay = &replay;
+    }
     if (line.show) watching.show_fd = STDERR_FILENO;
     int pictures_fd = -1;
     if (line.pictures != nullptr) {
-        // Emptied, the file would lose the input still to be read, or the
-        // dialogue written so far, which the pictures would then run into.
-        for (const auto& [fd, stream] : {std::pair{STDIN_FILENO, "standard input"},
-                                         std::pair{STDOUT_FILENO, "standard output"}}) {
-            if (system_same_file(line.pictures, fd)) {
-                write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" +
-                                              line.pictures + "': it is " + stream + "\n");
-                return 2;
-            }
-        }
-        pictures_fd = system_create(line.pictures);
-        if (pictures_fd < 0) {
-            write_text(STDERR_FILENO, std::string(about.name) + ": cannot write '" + line.pictures +
-                                          "': " + std::strerror(errno) + "\n");
-            return 2;
-        }
+        pictures_fd = create_output_file(about, line.pictures);
+        if (pictures_fd < 0) return 2;
         watching.dot_fd = pictures_fd;
         watching.dot_path = line.pictures;
+    }
+    std::optional<TapeWriter> tape;
+    int tape_fd = -1;
+    if (line.tape != nullptr) {
+        tape_fd = create_output_file(about, line.tape);
+        if (tape_fd < 0) return 2;
+        session.tape = &tape.emplace(
+            tape_fd, line.tape, about.name,
+            TapeInput{line.console.utf8_input, line.console.refuse_controls, watching.typed_input});
     }
     std::unique_ptr<Watch> watch;
     if (line.show || pictures_fd >= 0) watch = std::make_unique<Watch>(std::move(watching));
 
     hold_frees(watch != nullptr);  // so that the marks are the same whatever the allocator
-    const int status = run_dialogue(about, run, line.console, watch.get());
+    const int status = run_dialogue(about, run, line.console, watch.get(), session);
     const bool pictures_lost = watch != nullptr && watch->pictures_lost();
     hold_frees(false);
     release_held_frees();
     watch.reset();  // the last pictures out
     if (pictures_fd >= 0) system_close(pictures_fd);
-    // Pictures that could not be written are a failure too, said when it came.
-    return status == 0 && pictures_lost ? 1 : status;
+    const bool tape_lost = tape && tape->lost();
+    if (tape_fd >= 0) system_close(tape_fd);
+    // Pictures or a tape that could not be written are a failure too, said when it came.
+    return status == 0 && (pictures_lost || tape_lost) ? 1 : status;
 }
 
 }  // namespace

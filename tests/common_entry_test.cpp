@@ -35,8 +35,8 @@ class Entry : public ::testing::Test {
 const std::string STARTUP = "2 5 10 3 7 27\n";
 const std::string MENU_END = "\t\t0- EXIT.";
 const std::string USAGE =
-    "Usage: tollgate [--echo] [--utf8 | --latin1] [--show] [--pictures FILE] | --help | "
-    "--version\n";
+    "Usage: tollgate [--echo] [--utf8 | --latin1] [--show] [--pictures FILE]\n"
+    "       [--tape FILE | --replay FILE] | --help | --version\n";
 const std::string TRY = "Try 'tollgate --help'.\n";
 
 // A directory of the test's own, removed with everything in it.

@@ -48,6 +48,10 @@ class Console {
     // Reads the whole of `input`, then meets the end of input; output is kept.
     explicit Console(std::string_view input, ConsoleOptions options = {})
         : input_(output_, input, options), output_(-1, options) {}
+    // Reads the whole of `input` (a replayed tape's), then meets the end of
+    // input; writes to the descriptor `output_fd`.
+    Console(std::string_view input, int output_fd, ConsoleOptions options)
+        : input_(output_, input, options), output_(output_fd, options) {}
     // Asks `driver` for input whenever the program is about to wait; output is kept.
     explicit Console(Driver driver) : input_(output_, std::move(driver)), output_(-1, {}) {}
     // Reads the whole of `input`, then meets the end of input; output goes to
@@ -96,6 +100,10 @@ class Console {
         output_.flush();
         return output_.written();
     }
+
+    // Hands every piece of input read from the descriptor to `tap`, and an
+    // empty piece at the end of input.
+    void tap_input(ConsoleInput::Tap tap) { input_.tap(std::move(tap)); }
 
     // ---- input ----
     // The error number of a read that failed, or 0: the input ended there.

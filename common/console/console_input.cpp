@@ -173,7 +173,10 @@ std::size_t ConsoleInput::read_input(char* into, std::size_t room) {
         got = system_read(fd_, into, room);
     } while (got < 0 && errno == EINTR);
     if (got < 0) error_ = errno;  // the input ends here, and the runner says why
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    const std::size_t bytes = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (tap_ && got >= 0) [[unlikely]]
+        tap_(std::string_view(into, bytes));
+    return bytes;
 }
 
 void ConsoleInput::decode_utf8(bool more_may_follow) {

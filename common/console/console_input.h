@@ -63,6 +63,11 @@ class ConsoleInput {
     // The error number of a read that failed, or 0. The input ends there.
     int error() const { return error_; }
 
+    // Is handed every piece read from the descriptor, as it came, before any
+    // decoding, and an empty piece at the end of input (the session's tape).
+    using Tap = std::function<void(std::string_view bytes)>;
+    void tap(Tap tap) { tap_ = std::move(tap); }
+
     // Longest token kept in full; longer ones are only measured, since no
     // field holds them and no number needs more than its digits' value.
     static constexpr std::size_t TOKEN_KEEP = 4096;
@@ -139,6 +144,7 @@ class ConsoleInput {
     bool refuse_controls_ = false;
     bool ended_ = false;
     int error_ = 0;  // why a read of fd_ failed, or 0
+    Tap tap_;
 
     std::string storage_;     // the bytes of the last read, or all of an in-memory input
     std::string_view bytes_;  // the part of storage_ that holds input; unread from pos_
