@@ -372,7 +372,7 @@ std::optional<int> load_replay(const About& about, RunFunction run, CommandLine&
     line.console.refuse_controls = tape.input.refuse_controls;
     watching.typed_input = tape.input.terminal;
     if (!plays_to_its_end(run, tape, line.console)) {
-        write_text(STDERR_FILENO, refused + "its clock readings run out before its end\n");
+        write_text(STDERR_FILENO, refused + "too few clock readings for the session it holds\n");
         return 2;
     }
     return std::nullopt;

@@ -91,7 +91,7 @@ class Tapes(unittest.TestCase):
             ("a raw control byte", text.replace("> 3\n", "> 3\x01\n"), "a damaged typed line"),
             ("a damaged reading", text.replace(readings[0], "@ 17x", 1), "a damaged clock reading"),
             ("a clock reading missing", text.replace(readings[-1] + "\n", ""),
-             "its clock readings run out"),
+             "too few clock readings"),
             ("an unknown line", text + "? what\n", "not a line of a tape"),
             ("typing after the end", text.replace("> 0\n", "> 0\n.\n> 1\n"),
              "typing after the end of input"),
