@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstddef>
 #include <ctime>
+#include <string_view>
 
 namespace common {
 
@@ -110,5 +111,20 @@ inline int system_exit(int status) {
 }
 
 #endif
+
+// Writes all of `bytes` to `fd`; the error number of a write that failed, or
+// 0. A pipe whose reader went away fails it as EPIPE, not by SIGPIPE: for the
+// pictures and the tape, which stop there while the dialogue goes on.
+inline int system_write_all_unsignalled(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t done = system_write_unsignalled(fd, bytes.data(), bytes.size());
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return 0;
+}
 
 }  // namespace common

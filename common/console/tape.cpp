@@ -1,7 +1,6 @@
 // The tape: written a finished line at a time, read back whole and checked.
 #include "tape.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -14,20 +13,6 @@ namespace {
 constexpr std::string_view HEAD = "switchsim tape ";
 constexpr std::string_view VERSION = "1";
 constexpr char HEX[] = "0123456789ABCDEF";
-
-// Writes all of `bytes` to `fd`, a pipe whose reader went away failing as
-// EPIPE; the error number, or 0.
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = system_write_unsignalled(fd, bytes.data(), bytes.size());
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return 0;
-}
 
 // A typed byte as the tape keeps it: a printable ASCII character or a blank
 // as it is, any other byte (and the backslash) as \xHH, so that a tape is
@@ -122,11 +107,11 @@ void TapeWriter::line(char kind, std::string_view bytes) {
 
 void TapeWriter::write(const std::string& text) {
     if (lost_ || fd_ < 0) return;
-    if (const int error = write_all(fd_, text); error != 0) {
+    if (const int error = system_write_all_unsignalled(fd_, text); error != 0) {
         lost_ = true;
         const std::string message = program_ + ": cannot write '" + path_ +
                                     "': " + std::strerror(error) + "; no more tape\n";
-        write_all(STDERR_FILENO, message);
+        system_write_all_unsignalled(STDERR_FILENO, message);
     }
 }
 

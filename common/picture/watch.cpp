@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "console/console.h"
@@ -44,21 +43,6 @@ std::size_t slot_of(const void* id, std::size_t mask) {
     bits ^= bits >> 17;
     bits *= 0x9E3779B97F4A7C15ULL;
     return (bits >> 20) & mask;
-}
-
-// Writes all of `bytes` to `fd`; the error number, or 0. A pipe whose reader
-// went away is an error like another (EPIPE): the pictures stop there, and
-// the dialogue goes on.
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = system_write_unsignalled(fd, bytes.data(), bytes.size());
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return 0;
 }
 
 }  // namespace
@@ -153,7 +137,7 @@ void Watch::end(Console& console, Step::Kind kind, std::int32_t choice, std::str
         // A prompt whose answer came from a file would run into the title.
         if (!options_.typed_input && !console.output_ends_line()) text_.push_back('\n');
         render_text(picture_, options_.program, step, options_.show_utf8, text_);
-        if (const int error = write_all(options_.show_fd, text_); error != 0) {
+        if (const int error = system_write_all_unsignalled(options_.show_fd, text_); error != 0) {
             show_failed_ = true;
             say_failed("cannot write standard error", error);
         }
@@ -180,7 +164,8 @@ void Watch::end(Console& console, Step::Kind kind, std::int32_t choice, std::str
 
 void Watch::send_dot() {
     if (dot_failed_ || options_.dot_fd < 0 || dot_.empty()) return;
-    if (const int error = write_all(options_.dot_fd, dot_); error != 0) write_failed(error);
+    if (const int error = system_write_all_unsignalled(options_.dot_fd, dot_); error != 0)
+        write_failed(error);
     dot_.clear();
 }
 
@@ -193,7 +178,7 @@ void Watch::say_failed(std::string_view what, int error) {
     std::string message(options_.program);
     message.append(": ").append(what).append(": ");
     message.append(std::strerror(error)).append("; no more pictures\n");
-    write_all(STDERR_FILENO, message);
+    system_write_all_unsignalled(STDERR_FILENO, message);
 }
 
 }  // namespace common
