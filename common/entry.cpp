@@ -302,18 +302,17 @@ int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& opti
     return input_error == 0 ? 0 : read_failed(about, input_error);
 }
 
-// A tape's file at most this long is read: a million typed commands take a
-// few tens of megabytes.
-constexpr std::size_t TAPE_LIMIT = std::size_t{256} << 20;
-
 // The whole of the file `path` into `text`; the error number when it cannot be
-// read, EFBIG past TAPE_LIMIT, or 0.
+// read, EFBIG past 256 MiB, or 0.
 int read_whole_file(const char* path, std::string& text) {
 #if defined(__EMSCRIPTEN__)
     (void)path;
     (void)text;
     return ENOENT;  // the page has no files; it hands a program its tape itself
 #else
+    // A tape's file at most this long is read: a million typed commands take
+    // a few tens of megabytes.
+    constexpr std::size_t TAPE_LIMIT = std::size_t{256} << 20;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = 0;
