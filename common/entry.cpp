@@ -276,8 +276,7 @@ int run_dialogue(const About& about, RunFunction run, const ConsoleOptions& opti
         std::optional<TapeClock> replaying;
         Clock* clock = &system_clock;
         if (session.tape != nullptr) {
-            console.tap_input(
-                [tape = session.tape](std::string_view bytes) { tape->typed(bytes); });
+            console.tap_input(session.tape);
             clock = &recording.emplace(system_clock, *session.tape);
         }
         if (session.replay != nullptr) clock = &replaying.emplace(session.replay->readings);

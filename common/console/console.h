@@ -101,9 +101,9 @@ class Console {
         return output_.written();
     }
 
-    // Hands every piece of input read from the descriptor to `tap`, and an
-    // empty piece at the end of input.
-    void tap_input(ConsoleInput::Tap tap) { input_.tap(std::move(tap)); }
+    // Tells `tap` when the program waits for input from the descriptor, and
+    // hands it every piece read, with an empty piece at the end of input.
+    void tap_input(ConsoleInput::Tap* tap) { input_.tap(tap); }
 
     // ---- input ----
     // The error number of a read that failed, or 0: the input ended there.

@@ -168,14 +168,16 @@ bool ConsoleInput::refill() {
 }
 
 std::size_t ConsoleInput::read_input(char* into, std::size_t room) {
+    if (tap_ != nullptr) [[unlikely]]
+        tap_->waiting();
     ssize_t got;
     do {
         got = system_read(fd_, into, room);
     } while (got < 0 && errno == EINTR);
     if (got < 0) error_ = errno;  // the input ends here, and the runner says why
     const std::size_t bytes = got > 0 ? static_cast<std::size_t>(got) : 0;
-    if (tap_ && got >= 0) [[unlikely]]
-        tap_(std::string_view(into, bytes));
+    if (tap_ != nullptr && got >= 0) [[unlikely]]
+        tap_->typed(std::string_view(into, bytes));
     return bytes;
 }
 

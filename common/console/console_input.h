@@ -63,10 +63,18 @@ class ConsoleInput {
     // The error number of a read that failed, or 0. The input ends there.
     int error() const { return error_; }
 
-    // Is handed every piece read from the descriptor, as it came, before any
-    // decoding, and an empty piece at the end of input (the session's tape).
-    using Tap = std::function<void(std::string_view bytes)>;
-    void tap(Tap tap) { tap_ = std::move(tap); }
+    // Told when the program is about to wait for input from the descriptor, and
+    // of every piece read from it, as it came, before any decoding, with an
+    // empty piece at the end of input (the session's tape).
+    class Tap {
+      public:
+        virtual void waiting() = 0;
+        virtual void typed(std::string_view bytes) = 0;
+
+      protected:
+        ~Tap() = default;
+    };
+    void tap(Tap* tap) { tap_ = tap; }
 
     // Longest token kept in full; longer ones are only measured, since no
     // field holds them and no number needs more than its digits' value.
@@ -144,7 +152,7 @@ class ConsoleInput {
     bool refuse_controls_ = false;
     bool ended_ = false;
     int error_ = 0;  // why a read of fd_ failed, or 0
-    Tap tap_;
+    Tap* tap_ = nullptr;
 
     std::string storage_;     // the bytes of the last read, or all of an in-memory input
     std::string_view bytes_;  // the part of storage_ that holds input; unread from pos_

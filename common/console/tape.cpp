@@ -60,22 +60,21 @@ bool append_unescaped(std::string_view text, std::string& out) {
 
 TapeWriter::TapeWriter(int fd, std::string path, std::string_view program, TapeInput input)
     : fd_(fd), path_(std::move(path)), program_(program) {
-    std::string head(HEAD);
-    head.append(VERSION).append("\nprogram ").append(program).append("\ninput");
-    if (input.utf8) head.append(" utf8");
-    if (input.refuse_controls) head.append(" controls");
-    if (input.terminal) head.append(" terminal");
-    head.push_back('\n');
-    write(head);
+    out_.append(HEAD).append(VERSION).append("\nprogram ").append(program).append("\ninput");
+    if (input.utf8) out_.append(" utf8");
+    if (input.refuse_controls) out_.append(" controls");
+    if (input.terminal) out_.append(" terminal");
+    out_.push_back('\n');
+    send();
 }
 
 void TapeWriter::typed(std::string_view bytes) {
     if (ended_) return;
     if (bytes.empty()) {  // the end of input
-        finish();
         ended_ = true;
-        write(".\n");
-        return;
+        if (!pending_.empty()) line('+', pending_);
+        pending_.clear();
+        out_.append(".\n");
     }
     for (std::size_t newline; (newline = bytes.find('\n')) != std::string_view::npos;) {
         pending_.append(bytes.substr(0, newline));
@@ -84,112 +83,129 @@ void TapeWriter::typed(std::string_view bytes) {
         bytes.remove_prefix(newline + 1);
     }
     pending_.append(bytes);
+    send();
 }
 
 void TapeWriter::reading(std::time_t reading) {
     char digits[24];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, reading);
-    write("@ " + std::string(digits, end) + "\n");
+    out_.append("@ ").append(digits, end).push_back('\n');
 }
 
 void TapeWriter::finish() {
-    if (pending_.empty()) return;
-    line('+', pending_);
+    if (!pending_.empty()) line('+', pending_);
     pending_.clear();
+    send();
 }
 
 void TapeWriter::line(char kind, std::string_view bytes) {
-    std::string text{kind, ' '};
-    append_escaped(bytes, text);
-    text.push_back('\n');
-    write(text);
+    out_.push_back(kind);
+    out_.push_back(' ');
+    append_escaped(bytes, out_);
+    out_.push_back('\n');
 }
 
-void TapeWriter::write(const std::string& text) {
-    if (lost_ || fd_ < 0) return;
-    if (const int error = system_write_all_unsignalled(fd_, text); error != 0) {
+void TapeWriter::send() {
+    if (lost_ || fd_ < 0 || out_.empty()) {
+        out_.clear();
+        return;
+    }
+    if (const int error = system_write_all_unsignalled(fd_, out_); error != 0) {
         lost_ = true;
         const std::string message = program_ + ": cannot write '" + path_ +
                                     "': " + std::strerror(error) + "; no more tape\n";
         system_write_all_unsignalled(STDERR_FILENO, message);
     }
+    out_.clear();
 }
+
+namespace {
+
+// Takes the next line of `text`, without its newline, into `line`; false when
+// no newline ends what is left.
+bool next_line(std::string_view& text, std::string_view& line) {
+    const std::size_t newline = text.find('\n');
+    if (newline == std::string_view::npos) return false;
+    line = text.substr(0, newline);
+    text.remove_prefix(newline + 1);
+    return true;
+}
+
+// Reads the head's three lines into `tape`: empty, or what is wrong.
+std::string read_head(std::string_view& text, std::string_view program, Tape& tape) {
+    std::string_view version, named, input;
+    if (!next_line(text, version)) return "cut short in its head";
+    version.remove_prefix(HEAD.size());
+    if (version != VERSION) {
+        return "of version '" + std::string(version) + "', which this " + std::string(program) +
+               " cannot play (it plays version " + std::string(VERSION) + ")";
+    }
+    if (!next_line(text, named) || !next_line(text, input)) return "cut short in its head";
+    if (!named.starts_with("program ")) return "line 2: no program named";
+    named.remove_prefix(8);
+    if (named != program)
+        return "a tape of " + std::string(named) + ", not of " + std::string(program);
+    if (!input.starts_with("input")) return "line 3: no input mode";
+    input.remove_prefix(5);
+    while (!input.empty()) {
+        if (input[0] != ' ') return "line 3: a bad input mode";
+        input.remove_prefix(1);
+        const std::string_view flag = input.substr(0, input.find(' '));
+        input.remove_prefix(flag.size());
+        if (flag == "utf8") {
+            tape.input.utf8 = true;
+        } else if (flag == "controls") {
+            tape.input.refuse_controls = true;
+        } else if (flag == "terminal") {
+            tape.input.terminal = true;
+        } else {
+            return "line 3: an unknown input mode '" + std::string(flag) + "'";
+        }
+    }
+    return {};
+}
+
+// What is wrong with one line of a tape's body, or null; `ended` and
+// `unfinished` carry what the lines before it said.
+const char* read_body_line(std::string_view line, Tape& tape, bool& ended, bool& unfinished) {
+    const char kind = line.empty() ? '\0' : line[0];
+    if (kind == '.' && line.size() == 1) {
+        if (ended) return "typing after the end of input";
+        ended = true;
+    } else if ((kind == '>' || kind == '+') && line.size() >= 2 && line[1] == ' ') {
+        if (ended) return "typing after the end of input";
+        if (unfinished) return "typing after an unfinished last line";
+        unfinished = kind == '+';
+        if (!append_unescaped(line.substr(2), tape.typed)) return "a damaged typed line";
+        if (kind == '>') tape.typed.push_back('\n');
+    } else if (kind == '@' && line.size() >= 3 && line[1] == ' ') {
+        std::time_t reading = 0;
+        const std::string_view digits = line.substr(2);
+        const char* const end = digits.data() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.data(), end, reading);
+        if (error != std::errc{} || stop != end) return "a damaged clock reading";
+        tape.readings.push_back(reading);
+    } else {
+        return "not a line of a tape";
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::string read_tape(std::string_view text, std::string_view program, Tape& tape) {
     tape = Tape{};
     if (!text.starts_with(HEAD)) return "not a switchsim tape";
-    std::size_t line_number = 0;
+    if (std::string why = read_head(text, program, tape); !why.empty()) return why;
     bool ended = false;       // the end of input came
     bool unfinished = false;  // a typed line with no newline came: only the end may follow
-    std::string where;
-    while (!text.empty()) {
-        ++line_number;
-        where = "line " + std::to_string(line_number) + ": ";
-        const std::size_t newline = text.find('\n');
-        if (newline == std::string_view::npos) return where + "cut short (no newline ends it)";
-        const std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline + 1);
-        if (line_number == 1) {
-            const std::string_view version = line.substr(HEAD.size());
-            if (version != VERSION) {
-                return "of version '" + std::string(version) + "', which this " +
-                       std::string(program) + " cannot play (it plays version " +
-                       std::string(VERSION) + ")";
-            }
-            continue;
-        }
-        if (line_number == 2) {
-            if (!line.starts_with("program ")) return where + "no program named";
-            const std::string_view named = line.substr(8);
-            if (named != program)
-                return "a tape of " + std::string(named) + ", not of " + std::string(program);
-            continue;
-        }
-        if (line_number == 3) {
-            if (!line.starts_with("input")) return where + "no input mode";
-            std::string_view flags = line.substr(5);
-            while (!flags.empty()) {
-                if (flags[0] != ' ') return where + "a bad input mode";
-                flags.remove_prefix(1);
-                const std::string_view flag = flags.substr(0, flags.find(' '));
-                flags.remove_prefix(flag.size());
-                if (flag == "utf8") {
-                    tape.input.utf8 = true;
-                } else if (flag == "controls") {
-                    tape.input.refuse_controls = true;
-                } else if (flag == "terminal") {
-                    tape.input.terminal = true;
-                } else {
-                    return where + "an unknown input mode '" + std::string(flag) + "'";
-                }
-            }
-            continue;
-        }
-        const char kind = line.empty() ? '\0' : line[0];
-        if (kind == '.' && line.size() == 1) {
-            if (ended) return where + "typing after the end of input";
-            ended = true;
-        } else if ((kind == '>' || kind == '+') && line.size() >= 2 && line[1] == ' ') {
-            if (ended) return where + "typing after the end of input";
-            if (unfinished) return where + "typing after an unfinished last line";
-            unfinished = kind == '+';
-            if (!append_unescaped(line.substr(2), tape.typed))
-                return where + "a damaged typed line";
-            if (kind == '>') tape.typed.push_back('\n');
-        } else if (kind == '@' && line.size() >= 3 && line[1] == ' ') {
-            std::time_t reading = 0;
-            const std::string_view digits = line.substr(2);
-            const auto [end, error] =
-                std::from_chars(digits.data(), digits.data() + digits.size(), reading);
-            if (error != std::errc{} || end != digits.data() + digits.size()) {
-                return where + "a damaged clock reading";
-            }
-            tape.readings.push_back(reading);
-        } else {
-            return where + "not a line of a tape";
-        }
+    for (std::size_t number = 4; !text.empty(); ++number) {
+        std::string_view line;
+        const char* const why = next_line(text, line)
+                                    ? read_body_line(line, tape, ended, unfinished)
+                                    : "cut short (no newline ends it)";
+        if (why != nullptr) return "line " + std::to_string(number) + ": " + why;
     }
-    if (line_number < 3) return "cut short in its head";
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "console_input.h"
 
 namespace common {
 
@@ -22,31 +23,37 @@ struct TapeInput {
     bool terminal = false;         // typed at a terminal, whose echo ends each prompt's line
 };
 
-// Writes a tape to `fd` as the session goes.
-class TapeWriter {
+// Writes a tape to `fd` as the session goes: the lines of each read at once,
+// the clock's readings when the program next waits for input, so that a
+// scripted session costs a write per read, not one per line.
+class TapeWriter final : public ConsoleInput::Tap {
   public:
     // Writes the head: the version, the program and how its input is read.
     TapeWriter(int fd, std::string path, std::string_view program, TapeInput input);
     TapeWriter(const TapeWriter&) = delete;
     TapeWriter& operator=(const TapeWriter&) = delete;
+    ~TapeWriter() = default;
 
+    // The program is about to wait for input: what the tape holds so far goes out.
+    void waiting() override { send(); }
     // The bytes of one read, as they came; an empty piece is the end of input.
-    void typed(std::string_view bytes);
+    void typed(std::string_view bytes) override;
     // A reading of the clock, as the program took it.
     void reading(std::time_t reading);
-    // The last line typed, when no newline ended it, at the program's end.
+    // The last line typed, when no newline ended it, and all the rest, at the program's end.
     void finish();
     // Whether a write failed, and the tape stopped (said on standard error).
     bool lost() const { return lost_; }
 
   private:
     void line(char kind, std::string_view bytes);
-    void write(const std::string& text);
+    void send();
 
     int fd_;
     std::string path_;
     std::string program_;
     std::string pending_;  // typed bytes after the last newline
+    std::string out_;      // whole lines not yet written
     bool ended_ = false;
     bool lost_ = false;
 };
